@@ -1,0 +1,43 @@
+#include "app/Boxes.h"
+
+#include "platform/IoFailure.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tavrin {
+
+namespace {
+BoxLog* capture = nullptr;
+
+QWidget* activeParent() {
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void captureBoxes(BoxLog* log) {
+    capture = log;
+}
+
+void showMessage(const QString& text) {
+    if (capture != nullptr) {
+        capture->messages.append(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                    activeParent());
+    box.exec();
+}
+
+void showIoFailure(const platform::IoFailure& failure) {
+    const QString text = QString::fromStdString(failure.spanishText());
+    if (capture != nullptr) {
+        capture->errors.append(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+                    activeParent());
+    box.exec();
+}
+
+} // namespace tavrin

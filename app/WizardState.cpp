@@ -1,0 +1,7 @@
+#include "app/WizardState.h"
+
+namespace tavrin {
+
+WizardState estado;
+
+} // namespace tavrin

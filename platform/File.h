@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavrin::platform {
+
+// A file opened for reading. Every failure throws IoFailure naming the path as
+// the caller wrote it.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Reads up to `size` bytes; returns 0 only at the end of the file.
+    std::size_t readSome(void* buffer, std::size_t size);
+    // Reads exactly `size` bytes; a file that ends first is a read failure.
+    void readExact(void* buffer, std::size_t size);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A file created (or emptied, when it exists) for writing. Writes are
+// buffered; close() flushes and reports a failure, the destructor only
+// releases.
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(std::string_view bytes);
+    void close();
+
+private:
+    void flush();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tavrin::platform

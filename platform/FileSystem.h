@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+// The file services the wizard needs, with the meaning they have on the game's
+// home system: names are matched without regard to case, either slash
+// separates, a file test is false for folders and a rename never replaces.
+// Relative names are taken from the working directory, which the wizard moves
+// around as a cursor. Each operation reports success; callers may ignore it.
+namespace tavrin::platform {
+
+// The native path for a path as the program writes it. Every component that
+// exists is matched exactly first, otherwise by the first case-insensitive
+// match in sorted order; components that do not exist keep their spelling.
+std::string resolvePath(std::string_view path);
+
+// `base` + "\" + `rest`, the way the program builds paths.
+std::string joinPath(std::string_view base, std::string_view rest);
+
+// True only for an existing file; a folder of that name counts as missing.
+bool fileExists(std::string_view path);
+bool folderExists(std::string_view path);
+
+// Copies a file, replacing the target when it exists.
+bool copyFile(std::string_view from, std::string_view to);
+bool deleteFile(std::string_view path);
+// Fails when the target exists, under any case; never replaces it.
+bool renameFile(std::string_view from, std::string_view to);
+bool createFolder(std::string_view path);
+// Removes a folder only when it is empty.
+bool removeFolder(std::string_view path);
+
+// The working-directory cursor. A failed change leaves it where it was.
+bool changeDirectory(std::string_view path);
+std::string currentDirectory();
+
+// The folder that holds the running executable.
+std::string executableDirectory();
+
+void sleepFor(std::chrono::milliseconds duration);
+
+} // namespace tavrin::platform

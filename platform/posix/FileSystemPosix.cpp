@@ -1,0 +1,251 @@
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tavrin::platform {
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+char foldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return foldCase(x) == foldCase(y);
+           });
+}
+
+std::vector<std::string_view> components(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || isSeparator(path[i])) {
+            if (i > start)
+                parts.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+bool entryExists(const std::string& native) {
+    struct stat info {};
+    return ::lstat(native.c_str(), &info) == 0;
+}
+
+// The first name in `folder` equal to `name` without regard to case, in sorted
+// order, so that the choice does not depend on the directory's inner order.
+std::string findIgnoringCase(const std::string& folder, std::string_view name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return {};
+    std::vector<std::string> matches;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (equalsIgnoringCase(entry->d_name, name))
+            matches.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    if (matches.empty())
+        return {};
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+bool statOf(std::string_view path, struct stat& info) {
+    return ::stat(resolvePath(path).c_str(), &info) == 0;
+}
+
+std::string parentOf(const std::string& native) {
+    const auto slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+// Renames without ever replacing an existing target, also on file systems
+// without RENAME_NOREPLACE: a hard link fails when the target exists.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0)
+        return false;
+    if (S_ISDIR(info.st_mode)) {
+        if (entryExists(to))
+            return false;
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    }
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    return ::unlink(from.c_str()) == 0;
+}
+
+} // namespace
+
+std::string resolvePath(std::string_view path) {
+    const bool absolute = !path.empty() && isSeparator(path.front());
+    std::string native = absolute ? "/" : "";
+    bool stillExists = true;
+    for (std::string_view part : components(path)) {
+        const std::string folder = native;
+        if (!native.empty() && native.back() != '/')
+            native += '/';
+        if (part == "." || part == "..") {
+            native += part;
+            continue;
+        }
+        if (stillExists) {
+            const std::string exact = native + std::string(part);
+            if (entryExists(exact)) {
+                native = exact;
+                continue;
+            }
+            const std::string found = findIgnoringCase(folder, part);
+            if (!found.empty()) {
+                native += found;
+                continue;
+            }
+            stillExists = false;
+        }
+        native += part;
+    }
+    return native.empty() ? std::string(".") : native;
+}
+
+std::string joinPath(std::string_view base, std::string_view rest) {
+    std::string joined(base);
+    joined += '\\';
+    joined += rest;
+    return joined;
+}
+
+bool fileExists(std::string_view path) {
+    struct stat info {};
+    return statOf(path, info) && S_ISREG(info.st_mode);
+}
+
+bool folderExists(std::string_view path) {
+    struct stat info {};
+    return statOf(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool copyFile(std::string_view from, std::string_view to) {
+    const int in = ::open(resolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(resolvePath(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                ok = false;
+                break;
+            }
+            done += put;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    return ::close(out) == 0 && ok;
+}
+
+bool deleteFile(std::string_view path) {
+    const std::string native = resolvePath(path);
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    return ::unlink(native.c_str()) == 0;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+    const std::string source = resolvePath(from);
+    struct stat sourceInfo {};
+    if (::lstat(source.c_str(), &sourceInfo) != 0)
+        return false;
+    std::string target = resolvePath(to);
+    struct stat targetInfo {};
+    if (::lstat(target.c_str(), &targetInfo) == 0) {
+        // Only a change of case of the same entry may land on an existing name.
+        if (targetInfo.st_ino != sourceInfo.st_ino || targetInfo.st_dev != sourceInfo.st_dev)
+            return false;
+        const auto parts = components(to);
+        if (parts.empty())
+            return false;
+        target = parentOf(target) + "/" + std::string(parts.back());
+        if (target == source)
+            return true;
+    }
+    return renameNoReplace(source, target);
+}
+
+bool createFolder(std::string_view path) {
+    return ::mkdir(resolvePath(path).c_str(), 0777) == 0;
+}
+
+bool removeFolder(std::string_view path) {
+    return ::rmdir(resolvePath(path).c_str()) == 0;
+}
+
+bool changeDirectory(std::string_view path) {
+    return ::chdir(resolvePath(path).c_str()) == 0;
+}
+
+std::string currentDirectory() {
+    std::vector<char> buffer(PATH_MAX);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+std::string executableDirectory() {
+    std::vector<char> buffer(PATH_MAX);
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0)
+        return currentDirectory();
+    return parentOf(std::string(buffer.data(), static_cast<size_t>(length)));
+}
+
+void sleepFor(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+} // namespace tavrin::platform
