@@ -1,15 +1,45 @@
 #include "app/Application.h"
 
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
 #include "wizard/Unit1.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStyleFactory>
+#include <QTranslator>
 
 namespace tavrin {
+
+namespace {
+
+// The standard dialogs and boxes speak Spanish like the rest of the program.
+void loadSpanishTranslations(QApplication& application, QTranslator& translator) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), folder))
+        application.installTranslator(&translator);
+}
+
+} // namespace
 
 int runApplication(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrin"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    QTranslator translator;
+    loadSpanishTranslations(application, translator);
+
+    // The first window created is the main window; the other two wait hidden.
     TForm1 form1;
+    TForm2 form2(&form1);
+    TForm3 form3;
+    WizardEnvironment environment = defaultEnvironment();
+    environment.showSizeChooser = [&form3] { form3.exec(); };
+    environment.showAbout = [&form2] { form2.exec(); };
+    form1.setEnvironment(std::move(environment));
     form1.show();
     return QApplication::exec();
 }

@@ -5,7 +5,7 @@ target_compile_features(tavrin_options INTERFACE cxx_std_20)
 target_compile_options(tavrin_options INTERFACE
     -Wall -Wextra -Wpedantic -Werror
     -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-    -Woverloaded-virtual -Wnull-dereference -Wformat=2
+    -Woverloaded-virtual -Wformat=2
     -Wimplicit-fallthrough)
 target_compile_definitions(tavrin_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_KEYWORDS

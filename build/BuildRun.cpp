@@ -1,0 +1,119 @@
+#include "build/BuildRun.h"
+
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+
+namespace tavrin::build {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kLive = "unrealtournament.ini";
+constexpr const char* kPatched = "utaux.ini";
+constexpr const char* kSetAside = "utaux2.ini";
+
+// Short enough for the window to paint smoothly and for the end of the tool
+// or a new file to be seen at once; long enough to leave the processor idle.
+constexpr std::chrono::milliseconds kSlice = 15ms;
+constexpr std::chrono::milliseconds kFirstLook = 100ms;
+constexpr std::chrono::milliseconds kStep = 300ms;
+constexpr int kHold = 90;
+
+class Waiting {
+public:
+    explicit Waiting(const WaitHooks& hooks) : hooks_(hooks) {}
+
+    Clock::time_point now() const { return hooks_.now ? hooks_.now() : Clock::now(); }
+
+    void setProgress(int position) const {
+        if (hooks_.setProgress)
+            hooks_.setProgress(position);
+    }
+
+    // Waits on the tool for at most one slice, and no later than `until`;
+    // returns whether the tool has ended.
+    bool waitOnTool(Tool& tool, Clock::time_point until) const {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now());
+        return waitOnTool(tool, std::clamp(left, 1ms, kSlice));
+    }
+
+    bool waitOnTool(Tool& tool, std::chrono::milliseconds timeout = kSlice) const {
+        const bool ended = tool.waitForEnd(timeout);
+        if (hooks_.keepAlive)
+            hooks_.keepAlive();
+        return ended;
+    }
+
+private:
+    const WaitHooks& hooks_;
+};
+
+} // namespace
+
+void ensureConfiguration(Tool& tool, const WaitHooks& hooks) {
+    const bool setAside = platform::fileExists(kSetAside);
+    const bool live = platform::fileExists(kLive);
+    if (setAside && live) {
+        // The set-aside file is the user's own; the live one only our copy.
+        platform::deleteFile(kLive);
+        platform::renameFile(kSetAside, kLive);
+        return;
+    }
+    if (setAside) {
+        platform::renameFile(kSetAside, kLive);
+        return;
+    }
+    if (live)
+        return;
+
+    // The tool writes a default configuration when it finds none.
+    const Waiting waiting(hooks);
+    tool.start({});
+    const auto firstLook = waiting.now() + kFirstLook;
+    while (waiting.now() < firstLook) {
+        if (waiting.waitOnTool(tool, firstLook))
+            break;
+    }
+    while (!platform::fileExists(kLive) && !tool.hasEnded())
+        waiting.waitOnTool(tool);
+}
+
+bool swapConfiguration(bool& configuracionApartada) {
+    if (!platform::renameFile(kLive, kSetAside))
+        return false;
+    // From here on the user's file waits aside and must be put back.
+    configuracionApartada = true;
+    platform::renameFile(kPatched, kLive);
+    return true;
+}
+
+bool runMake(Tool& tool, const std::string& name, const WaitHooks& hooks) {
+    const Waiting waiting(hooks);
+    const std::string package = name + ".u";
+    tool.start({"make", "all"});
+    int position = 0;
+    waiting.setProgress(position);
+    // Measured on the clock, so that time the window spends painting counts,
+    // and from the last advance, so that a late wake never advances twice.
+    auto nextStep = waiting.now() + kStep;
+    while (!platform::fileExists(package) && !tool.hasEnded()) {
+        if (position < kHold) {
+            const auto now = waiting.now();
+            if (now >= nextStep) {
+                waiting.setProgress(++position);
+                nextStep = now + kStep;
+            }
+        }
+        if (position < kHold)
+            waiting.waitOnTool(tool, nextStep);
+        else
+            waiting.waitOnTool(tool);
+    }
+    waiting.setProgress(100);
+    return platform::fileExists(package);
+}
+
+} // namespace tavrin::build

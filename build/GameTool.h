@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Process.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tavrin::build {
+
+// The game's command-line tool as the build sees it; tests substitute a fake.
+class Tool {
+public:
+    virtual ~Tool() = default;
+    // False: the tool could not be started.
+    virtual bool start(const std::vector<std::string>& arguments) = 0;
+    // A tool never started, or that failed to start, has ended.
+    virtual bool hasEnded() = 0;
+    // Waits at most `timeout` without using the processor; true when the tool has ended.
+    virtual bool waitForEnd(std::chrono::milliseconds timeout) = 0;
+};
+
+// BASE + "\system\ucc.exe", started in BASE + "\System", the folder whose
+// configuration it reads and where it writes the compiled package.
+class GameTool : public Tool {
+public:
+    explicit GameTool(std::string base);
+
+    bool start(const std::vector<std::string>& arguments) override;
+    bool hasEnded() override;
+    bool waitForEnd(std::chrono::milliseconds timeout) override;
+
+private:
+    std::string base_;
+    platform::Process process_;
+};
+
+} // namespace tavrin::build

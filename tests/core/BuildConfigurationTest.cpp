@@ -1,0 +1,235 @@
+#include "FakeTool.h"
+#include "TempDir.h"
+#include "build/BuildRun.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tavrin::build::ensureConfiguration;
+using tavrin::build::GameTool;
+using tavrin::build::swapConfiguration;
+using tavrin::build::WaitHooks;
+using tavrin::testing::FakeClock;
+using tavrin::testing::FakeTool;
+using tavrin::testing::GameFolder;
+using tavrin::testing::readFile;
+using tavrin::testing::TempDir;
+using tavrin::testing::writeFile;
+
+const std::string kUsers = "[Engine.Engine]\r\nEditPackages=UTBrowser\r\nMine=yes\r\n";
+const std::string kPatched =
+    "[Engine.Engine]\r\nEditPackages=UTBrowser\r\nEditPackages=milogo\r\nMine=yes\r\n";
+
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The working directory is the System folder of a game, as during a build.
+class BuildConfiguration : public ::testing::Test {
+protected:
+    void SetUp() override { fs::current_path(dir_.path()); }
+
+    WaitHooks hooks() {
+        return {nullptr, [this] { ++keptAlive_; }, clock_.function()};
+    }
+
+    TempDir dir_;
+    FakeClock clock_;
+    FakeTool tool_{&clock_};
+    int keptAlive_ = 0;
+};
+
+// An interrupted build left the user's file aside and our patched copy live:
+// the user's own file must come back, not be thrown away.
+TEST_F(BuildConfiguration, PutsTheUsersFileBackAfterAnInterruptedBuild) {
+    writeFile(dir_ / "utaux2.ini", kUsers);
+    writeFile(dir_ / "UnrealTournament.ini", kPatched);
+
+    ensureConfiguration(tool_, hooks());
+
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"unrealtournament.ini"});
+    EXPECT_EQ(readFile(dir_ / "unrealtournament.ini"), kUsers);
+    EXPECT_TRUE(tool_.starts.empty());
+}
+
+TEST_F(BuildConfiguration, MakesTheSetAsideFileLive) {
+    writeFile(dir_ / "UTAux2.ini", kUsers);
+
+    ensureConfiguration(tool_, hooks());
+
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"unrealtournament.ini"});
+    EXPECT_EQ(readFile(dir_ / "unrealtournament.ini"), kUsers);
+    EXPECT_TRUE(tool_.starts.empty());
+}
+
+TEST_F(BuildConfiguration, LeavesALiveConfigurationAlone) {
+    writeFile(dir_ / "UnrealTournament.ini", kUsers);
+    writeFile(dir_ / "utaux.ini", kPatched);
+
+    ensureConfiguration(tool_, hooks());
+
+    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"UnrealTournament.ini", "utaux.ini"}));
+    EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), kUsers);
+    EXPECT_TRUE(tool_.starts.empty());
+}
+
+// A folder of the name is no configuration.
+TEST_F(BuildConfiguration, TakesAFolderForAMissingFile) {
+    fs::create_directory(dir_ / "unrealtournament.ini");
+    tool_.endAfter = 50ms;
+
+    ensureConfiguration(tool_, hooks());
+
+    EXPECT_EQ(tool_.starts.size(), 1u);
+}
+
+TEST_F(BuildConfiguration, RunsTheToolOnceAndGoesOnAsSoonAsTheFileExists) {
+    tool_.writeAfter = 400ms;
+    tool_.writePath = dir_ / "UnrealTournament.ini";
+    tool_.writeBytes = kUsers;
+
+    ensureConfiguration(tool_, hooks());
+
+    ASSERT_EQ(tool_.starts.size(), 1u);
+    EXPECT_TRUE(tool_.starts[0].empty());
+    EXPECT_TRUE(fs::exists(dir_ / "UnrealTournament.ini"));
+    EXPECT_GE(clock_.sinceStart(), 400ms);
+    EXPECT_LE(clock_.sinceStart(), 400ms + 16ms);
+    EXPECT_FALSE(tool_.hasEnded());
+    EXPECT_GE(keptAlive_, 400 / 15);
+}
+
+TEST_F(BuildConfiguration, WaitsTheFirstMomentEvenWhenTheFileIsThereAtOnce) {
+    tool_.writeAfter = 0ms;
+    tool_.writePath = dir_ / "UnrealTournament.ini";
+
+    ensureConfiguration(tool_, hooks());
+
+    EXPECT_GE(clock_.sinceStart(), 100ms);
+    EXPECT_LE(clock_.sinceStart(), 100ms + 16ms);
+}
+
+TEST_F(BuildConfiguration, ReturnsWhenTheToolEndsWithoutWritingIt) {
+    tool_.endAfter = 2s;
+
+    ensureConfiguration(tool_, hooks());
+
+    EXPECT_EQ(tool_.starts.size(), 1u);
+    EXPECT_EQ(clock_.sinceStart(), 2s);
+    EXPECT_TRUE(entries(dir_.path()).empty());
+}
+
+TEST_F(BuildConfiguration, ReturnsAtOnceWhenTheToolCannotStart) {
+    tool_.refuseStart = true;
+
+    ensureConfiguration(tool_, hooks());
+
+    EXPECT_EQ(tool_.starts.size(), 1u);
+    EXPECT_LE(clock_.sinceStart(), 100ms);
+    EXPECT_TRUE(entries(dir_.path()).empty());
+}
+
+class SwapConfiguration : public BuildConfiguration {};
+
+TEST_F(SwapConfiguration, SetsTheUsersFileAsideAndThePatchedCopyLive) {
+    writeFile(dir_ / "UnrealTournament.ini", kUsers);
+    writeFile(dir_ / "utaux.ini", kPatched);
+    bool apartada = false;
+
+    EXPECT_TRUE(swapConfiguration(apartada));
+
+    EXPECT_TRUE(apartada);
+    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"unrealtournament.ini", "utaux2.ini"}));
+    EXPECT_EQ(readFile(dir_ / "utaux2.ini"), kUsers);
+    EXPECT_EQ(readFile(dir_ / "unrealtournament.ini"), kPatched);
+}
+
+// Once the user's file is aside it must be put back, even when the copy
+// could not be made live.
+TEST_F(SwapConfiguration, ReportsTheFileAsideWhenTheCopyIsMissing) {
+    writeFile(dir_ / "unrealtournament.ini", kUsers);
+    bool apartada = false;
+
+    EXPECT_TRUE(swapConfiguration(apartada));
+
+    EXPECT_TRUE(apartada);
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"utaux2.ini"});
+}
+
+struct FailedSwap {
+    const char* label;
+    bool live;
+    bool setAsideFolder;
+};
+
+class SwapConfigurationFails : public BuildConfiguration,
+                               public ::testing::WithParamInterface<FailedSwap> {};
+
+TEST_P(SwapConfigurationFails, LeavesEverythingAsItWas) {
+    if (GetParam().live)
+        writeFile(dir_ / "unrealtournament.ini", kUsers);
+    if (GetParam().setAsideFolder)
+        fs::create_directory(dir_ / "UTAUX2.INI");
+    writeFile(dir_ / "utaux.ini", kPatched);
+    const auto before = entries(dir_.path());
+    bool apartada = false;
+
+    EXPECT_FALSE(swapConfiguration(apartada));
+
+    EXPECT_FALSE(apartada);
+    EXPECT_EQ(entries(dir_.path()), before);
+    EXPECT_EQ(readFile(dir_ / "utaux.ini"), kPatched);
+    if (GetParam().live)
+        EXPECT_EQ(readFile(dir_ / "unrealtournament.ini"), kUsers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwapConfigurationFails,
+                         ::testing::Values(FailedSwap{"SetAsideNameTaken", true, true},
+                                           FailedSwap{"NoLiveConfiguration", false, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The real tool, through the stand-in: run with no arguments in the System
+// folder it writes the default configuration there.
+class BuildConfigurationWithTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(game_.system() / "Default.ini", kUsers);
+        fs::current_path(game_.system());
+    }
+    void TearDown() override { ::unsetenv("UCC_STANDIN_NO_CONFIG"); }
+
+    GameFolder game_;
+};
+
+TEST_F(BuildConfigurationWithTool, GetsTheDefaultConfigurationFromTheTool) {
+    GameTool tool(game_.base());
+    int keptAlive = 0;
+
+    ensureConfiguration(tool, {nullptr, [&] { ++keptAlive; }});
+
+    EXPECT_EQ(readFile(game_.system() / "UnrealTournament.ini"), kUsers);
+    EXPECT_GE(keptAlive, 1);
+}
+
+TEST_F(BuildConfigurationWithTool, ReturnsWhenTheToolEndsWithoutOne) {
+    ::setenv("UCC_STANDIN_NO_CONFIG", "1", 1);
+    GameTool tool(game_.base());
+
+    ensureConfiguration(tool, {});
+
+    EXPECT_TRUE(tool.hasEnded());
+    EXPECT_FALSE(fs::exists(game_.system() / "UnrealTournament.ini"));
+    EXPECT_FALSE(fs::exists(game_.system() / "unrealtournament.ini"));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "FakeTool.h"
+#include "TempDir.h"
+#include "build/BuildRun.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tavrin::build::runMake;
+using tavrin::build::WaitHooks;
+using tavrin::testing::FakeClock;
+using tavrin::testing::FakeTool;
+using tavrin::testing::TempDir;
+
+using ms = std::chrono::milliseconds;
+
+// runMake in a System folder on a fake clock, recording the bar and when each
+// position was set, and when the window was let paint.
+class BuildMake : public ::testing::Test {
+protected:
+    void SetUp() override { fs::current_path(dir_.path()); }
+
+    bool run(const std::string& name = "milogo") {
+        WaitHooks hooks{[this](int position) {
+                            positions_.push_back(position);
+                            setAt_.push_back(clock_.sinceStart());
+                        },
+                        [this] {
+                            keptAliveAt_.push_back(clock_.sinceStart());
+                            clock_.advance(keepAliveCost_);
+                        },
+                        clock_.function()};
+        return runMake(tool_, name, hooks);
+    }
+
+    void writesPackageAfter(ms after, const std::string& file = "milogo.u") {
+        tool_.writeAfter = after;
+        tool_.writePath = dir_ / file;
+        tool_.writeBytes = "package";
+    }
+
+    std::vector<int> positionsUpTo(int last) {
+        std::vector<int> positions;
+        for (int i = 0; i <= last; ++i)
+            positions.push_back(i);
+        return positions;
+    }
+
+    TempDir dir_;
+    FakeClock clock_;
+    FakeTool tool_{&clock_};
+    ms keepAliveCost_{0};
+    std::vector<int> positions_;
+    std::vector<ms> setAt_;
+    std::vector<ms> keptAliveAt_;
+};
+
+TEST_F(BuildMake, RunsMakeAll) {
+    tool_.endAfter = 10ms;
+    run();
+    EXPECT_EQ(tool_.starts, (std::vector<std::vector<std::string>>{{"make", "all"}}));
+}
+
+TEST_F(BuildMake, EndsAsSoonAsThePackageExistsWhileTheToolStillRuns) {
+    writesPackageAfter(1000ms);
+
+    EXPECT_TRUE(run());
+
+    EXPECT_FALSE(tool_.hasEnded());
+    EXPECT_GE(clock_.sinceStart(), 1000ms);
+    EXPECT_LE(clock_.sinceStart(), 1000ms + 16ms);
+    EXPECT_EQ(positions_.back(), 100);
+}
+
+TEST_F(BuildMake, FindsThePackageWhateverTheCaseOfItsName) {
+    writesPackageAfter(500ms, "MiLogo.U");
+    EXPECT_TRUE(run("milogo"));
+}
+
+TEST_F(BuildMake, SucceedsWhenTheToolWritesThePackageAndEnds) {
+    writesPackageAfter(5s);
+    tool_.endAfter = 5s;
+    EXPECT_TRUE(run());
+}
+
+// The end of the tool cuts the current wait short: the result comes at once,
+// not at the next step of the bar.
+TEST_F(BuildMake, FailsAsSoonAsTheToolEndsWithoutThePackage) {
+    tool_.endAfter = 2000ms + 7ms;
+
+    EXPECT_FALSE(run());
+
+    EXPECT_EQ(clock_.sinceStart(), 2007ms);
+    EXPECT_EQ(positions_.back(), 100);
+    EXPECT_FALSE(fs::exists(dir_ / "milogo.u"));
+}
+
+TEST_F(BuildMake, FailsAtOnceWhenTheToolCannotStart) {
+    tool_.refuseStart = true;
+
+    EXPECT_FALSE(run());
+
+    EXPECT_EQ(positions_, (std::vector<int>{0, 100}));
+    EXPECT_EQ(clock_.sinceStart(), 0ms);
+    EXPECT_EQ(tool_.starts.size(), 1u);
+}
+
+TEST_F(BuildMake, ADifferentPackageIsNoSuccess) {
+    writesPackageAfter(100ms, "otro.u");
+    tool_.endAfter = 1s;
+    EXPECT_FALSE(run());
+}
+
+// The bar creeps by one every 300 ms, holds at 90, and jumps to 100 at the
+// end; the window is let paint at least every 15 ms meanwhile.
+TEST_F(BuildMake, CreepsTheBarAndHoldsItAtNinety) {
+    tool_.endAfter = 40s;
+
+    run();
+
+    std::vector<int> expected = positionsUpTo(90);
+    expected.push_back(100);
+    ASSERT_EQ(positions_, expected);
+    for (int i = 1; i <= 90; ++i) {
+        EXPECT_GE(setAt_[i] - setAt_[i - 1], 300ms) << "position " << i;
+        EXPECT_LE(setAt_[i] - setAt_[i - 1], 301ms) << "position " << i;
+    }
+    EXPECT_EQ(setAt_.back(), 40s);
+    ASSERT_FALSE(keptAliveAt_.empty());
+    EXPECT_LE(keptAliveAt_.front(), 15ms);
+    for (std::size_t i = 1; i < keptAliveAt_.size(); ++i)
+        ASSERT_LE(keptAliveAt_[i] - keptAliveAt_[i - 1], 15ms) << "call " << i;
+    // Holding means waiting, not looping: about one wait per slice.
+    EXPECT_LE(tool_.waits, 2 * 40000 / 15);
+}
+
+// Time the window spends painting counts as waiting time, but the bar never
+// moves by more than one at a time nor sooner than 300 ms after its last step.
+TEST_F(BuildMake, CountsTheTimeSpentPaintingWithoutJumping) {
+    keepAliveCost_ = 1000ms;
+    tool_.endAfter = 200s;
+
+    run();
+
+    ASSERT_EQ(positions_.size(), 92u);
+    EXPECT_EQ(positions_[90], 90);
+    for (int i = 1; i <= 90; ++i) {
+        EXPECT_EQ(positions_[i], i);
+        EXPECT_GE(setAt_[i] - setAt_[i - 1], 300ms) << "position " << i;
+    }
+    // One step per painting, since each one outlasts a step.
+    EXPECT_LE(setAt_[90], 95s);
+}
+
+} // namespace

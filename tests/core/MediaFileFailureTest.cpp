@@ -1,0 +1,128 @@
+#include "media/PcxCheck.h"
+#include "media/WavCheck.h"
+#include "platform/IoFailure.h"
+#include "tests/core/TempDir.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace tavrin::media {
+namespace {
+
+using platform::IoFailure;
+using Operation = IoFailure::Operation;
+
+// How the named file is made before it is checked.
+enum class Setup { Missing, MissingFolder, Folder, UnderAFile, Bytes, Unreadable };
+
+struct FailureCase {
+    const char* name;
+    std::function<void(const std::string&)> check;
+    Setup setup;
+    std::size_t length; // for Bytes and Unreadable
+    Operation operation;
+    int error;
+};
+
+void pcx(const std::string& path) {
+    checkPcxFile(path);
+}
+void wav(const std::string& path) {
+    checkWavFile(path);
+}
+
+// Makes what the case names and returns the path to hand to the check.
+std::string prepare(const tavrin::testing::TempDir& dir, const FailureCase& row) {
+    const std::filesystem::path file = dir / "media.bin";
+    switch (row.setup) {
+    case Setup::Missing:
+        return file.string();
+    case Setup::MissingFolder:
+        return (dir / "nowhere" / "media.bin").string();
+    case Setup::Folder:
+        std::filesystem::create_directory(file);
+        return file.string();
+    case Setup::UnderAFile:
+        tavrin::testing::writeFile(file, std::string(200, '\x0A'));
+        return (file / "inside.bin").string();
+    case Setup::Bytes:
+    case Setup::Unreadable:
+        tavrin::testing::writeFile(file, std::string(row.length, '\x0A'));
+        if (row.setup == Setup::Unreadable)
+            std::filesystem::permissions(file, std::filesystem::perms::none);
+        return file.string();
+    }
+    return file.string();
+}
+
+class MediaFileFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(MediaFileFailureTest, ThrowsTheRealReason) {
+    const FailureCase& row = GetParam();
+    if (row.setup == Setup::Unreadable && ::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not stop root";
+    tavrin::testing::TempDir dir;
+    const std::string path = prepare(dir, row);
+    try {
+        row.check(path);
+        FAIL() << "no failure for " << path;
+    } catch (const IoFailure& failure) {
+        EXPECT_EQ(failure.operation(), row.operation);
+        EXPECT_EQ(failure.error(), row.error);
+        EXPECT_EQ(failure.file(), path);
+    }
+}
+
+const FailureCase kCases[] = {
+    {"PcxMissing", pcx, Setup::Missing, 0, Operation::Open, ENOENT},
+    {"PcxInMissingFolder", pcx, Setup::MissingFolder, 0, Operation::Open, ENOENT},
+    {"PcxIsAFolder", pcx, Setup::Folder, 0, Operation::Open, EISDIR},
+    {"PcxUnderAFile", pcx, Setup::UnderAFile, 0, Operation::Open, ENOTDIR},
+    {"PcxUnreadable", pcx, Setup::Unreadable, 128, Operation::Open, EACCES},
+    {"PcxEmpty", pcx, Setup::Bytes, 0, Operation::Read, 0},
+    {"PcxOneByteShort", pcx, Setup::Bytes, kPcxHeaderSize - 1, Operation::Read, 0},
+    {"WavMissing", wav, Setup::Missing, 0, Operation::Open, ENOENT},
+    {"WavInMissingFolder", wav, Setup::MissingFolder, 0, Operation::Open, ENOENT},
+    {"WavIsAFolder", wav, Setup::Folder, 0, Operation::Open, EISDIR},
+    {"WavUnderAFile", wav, Setup::UnderAFile, 0, Operation::Open, ENOTDIR},
+    {"WavUnreadable", wav, Setup::Unreadable, 44, Operation::Open, EACCES},
+    {"WavEmpty", wav, Setup::Bytes, 0, Operation::Read, 0},
+    {"WavOneByteShort", wav, Setup::Bytes, kWavHeaderSize - 1, Operation::Read, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Files, MediaFileFailureTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The whole text of the default error box, for the two failures a user meets.
+TEST(MediaFileFailureText, MissingFile) {
+    tavrin::testing::TempDir dir;
+    const std::string path = (dir / "logo.pcx").string();
+    try {
+        checkPcxFile(path);
+        FAIL() << "no failure";
+    } catch (const IoFailure& failure) {
+        EXPECT_EQ(failure.spanishText(), "No se pudo abrir el archivo \"" + path +
+                                             "\":\nel archivo o la carpeta no existe.");
+    }
+}
+
+TEST(MediaFileFailureText, ShortFile) {
+    tavrin::testing::TempDir dir;
+    const std::string path = (dir / "saludo.wav").string();
+    tavrin::testing::writeFile(path, "RIFF");
+    try {
+        checkWavFile(path);
+        FAIL() << "no failure";
+    } catch (const IoFailure& failure) {
+        EXPECT_EQ(failure.spanishText(),
+                  "No se pudo leer el archivo \"" + path +
+                      "\":\nel archivo es más corto de lo esperado (lectura más allá del "
+                      "final del archivo).");
+    }
+}
+
+} // namespace
+} // namespace tavrin::media

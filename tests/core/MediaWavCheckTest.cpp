@@ -1,0 +1,183 @@
+#include "media/WavCheck.h"
+#include "tests/core/TempDir.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tavrin::media {
+namespace {
+
+const std::string kStereo = "Error: no se admiten wavs stereo!";
+const std::string kRate = "Error: el sample rate ha de ser de 22kHz!";
+const std::string kBits = "Error: el wav ha de tener 8 bits por sample!";
+const std::string kNotPcm = "Error: formato de wav no válido, ha de ser pcm!";
+
+using Header = std::array<unsigned char, kWavHeaderSize>;
+
+// The fields the check reads; the defaults make the accepted form.
+struct WavFields {
+    std::uint16_t format = 1;
+    std::uint16_t channels = 1;
+    std::uint32_t sampleRate = 22050;
+    std::uint16_t bitsPerSample = 8;
+};
+
+void putLittleEndian(Header& header, std::size_t offset, std::uint32_t value, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i)
+        header[offset + i] = static_cast<unsigned char>(value >> (8 * i) & 0xFF);
+}
+
+// A canonical header around the fields. The byte rate and block align, which
+// the check must not read, disagree with everything else.
+Header wavHeader(const WavFields& fields) {
+    Header header{};
+    std::memcpy(header.data(), "RIFF\x24\x10\x00\x00WAVEfmt \x10\x00\x00\x00", 20);
+    std::memcpy(header.data() + 36, "data\x00\x10\x00\x00", 8);
+    putLittleEndian(header, 20, fields.format, 2);
+    putLittleEndian(header, 22, fields.channels, 2);
+    putLittleEndian(header, 24, fields.sampleRate, 4);
+    putLittleEndian(header, 28, 0xFFFFFFFF, 4);
+    putLittleEndian(header, 32, 0xFFFF, 2);
+    putLittleEndian(header, 34, fields.bitsPerSample, 2);
+    return header;
+}
+
+struct HeaderCase {
+    const char* name;
+    WavFields fields;
+    WavVerdict expected;
+};
+
+void expectVerdict(const WavVerdict& actual, const WavVerdict& expected) {
+    EXPECT_EQ(actual.accepted, expected.accepted);
+    EXPECT_EQ(actual.message, expected.message);
+    EXPECT_EQ(actual.memoLine, expected.memoLine);
+}
+
+class WavHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(WavHeaderTest, GivesItsVerdict) {
+    expectVerdict(checkWavHeader(wavHeader(GetParam().fields)), GetParam().expected);
+}
+
+const WavVerdict kAccepted{true, "", ""};
+
+const HeaderCase kCases[] = {
+    {"AcceptedMono8Bits22050", {}, kAccepted},
+    // Any number of channels but one, whatever else is wrong, and no memo line.
+    {"Stereo", {.channels = 2}, {false, kStereo, ""}},
+    {"Stereo16Bits44100",
+     {.channels = 2, .sampleRate = 44100, .bitsPerSample = 16},
+     {false, kStereo, ""}},
+    {"StereoCompressed", {.format = 2, .channels = 2}, {false, kStereo, ""}},
+    {"NoChannels", {.channels = 0}, {false, kStereo, ""}},
+    {"SixChannels", {.channels = 6}, {false, kStereo, ""}},
+    {"ChannelsLowByteOne", {.channels = 0x0101}, {false, kStereo, ""}},
+    // A wrong rate hides a wrong sample size and format.
+    {"Rate44100", {.sampleRate = 44100}, {false, kRate, "bitrate:44100"}},
+    {"Rate11025", {.sampleRate = 11025}, {false, kRate, "bitrate:11025"}},
+    {"Rate8000", {.sampleRate = 8000}, {false, kRate, "bitrate:8000"}},
+    {"Rate22051", {.sampleRate = 22051}, {false, kRate, "bitrate:22051"}},
+    {"Rate0", {.sampleRate = 0}, {false, kRate, "bitrate:0"}},
+    {"RateThirdByte", {.sampleRate = 0x00015622}, {false, kRate, "bitrate:87586"}},
+    {"RateFourthByte", {.sampleRate = 0x01005622}, {false, kRate, "bitrate:16799266"}},
+    {"RateLargestUnsigned", {.sampleRate = 0xFFFFFFFF}, {false, kRate, "bitrate:4294967295"}},
+    {"RateHidesBitsAndFormat",
+     {.format = 3, .sampleRate = 48000, .bitsPerSample = 32},
+     {false, kRate, "bitrate:48000"}},
+    // A wrong sample size hides a wrong format.
+    {"Bits16", {.bitsPerSample = 16}, {false, kBits, "bps:16"}},
+    {"Bits4", {.bitsPerSample = 4}, {false, kBits, "bps:4"}},
+    {"Bits0", {.bitsPerSample = 0}, {false, kBits, "bps:0"}},
+    {"BitsLowByteEight", {.bitsPerSample = 0x0108}, {false, kBits, "bps:264"}},
+    {"BitsLargestUnsigned", {.bitsPerSample = 0xFFFF}, {false, kBits, "bps:65535"}},
+    {"BitsHideFormat", {.format = 3, .bitsPerSample = 32}, {false, kBits, "bps:32"}},
+    {"FormatUnknown", {.format = 0}, {false, kNotPcm, ""}},
+    {"FormatAdpcm", {.format = 2}, {false, kNotPcm, ""}},
+    {"FormatFloat", {.format = 3}, {false, kNotPcm, ""}},
+    {"FormatMuLaw", {.format = 7}, {false, kNotPcm, ""}},
+    {"FormatExtensible", {.format = 0xFFFE}, {false, kNotPcm, ""}},
+    {"FormatLowByteOne", {.format = 0x0101}, {false, kNotPcm, ""}},
+};
+INSTANTIATE_TEST_SUITE_P(Fields, WavHeaderTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The tags and chunk sizes are never followed: only the bytes at the fixed
+// offsets count, whatever chunk they belong to.
+TEST(WavLayoutTest, ChunkTagsAreNotChecked) {
+    Header header = wavHeader({});
+    std::memset(header.data(), 0, 20);
+    std::memset(header.data() + 36, 0, 8);
+    expectVerdict(checkWavHeader(header), kAccepted);
+}
+
+TEST(WavLayoutTest, OtherFirstChunkIsJudgedByTheBytesAtTheOffsets) {
+    // A 24-byte JUNK chunk first, so "fmt " starts at byte 44: bytes 20 to
+    // 35 are the chunk's zero padding, which reads as no channels.
+    Header padded{};
+    std::memcpy(padded.data(), "RIFF\x00\x10\x00\x00WAVEJUNK\x18\x00\x00\x00", 20);
+    expectVerdict(checkWavHeader(padded), {false, kStereo, ""});
+
+    // A LIST chunk first whose text happens to put the right bytes there.
+    Header list = wavHeader({});
+    std::memcpy(list.data() + 12, "LIST\x20\x00\x00\x00", 8);
+    std::memcpy(list.data() + 36, "ICMT\x04\x00\x00\x00", 8);
+    expectVerdict(checkWavHeader(list), kAccepted);
+}
+
+// Sounds and other files as common tools write them.
+struct SampleCase {
+    const char* name;
+    const char* file;
+    WavVerdict expected;
+};
+
+std::string sample(const char* file) {
+    return std::string(TAVRIN_TEST_DATA) + "/media/" + file;
+}
+
+class WavSampleTest : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(WavSampleTest, GivesItsVerdict) {
+    expectVerdict(checkWavFile(sample(GetParam().file)), GetParam().expected);
+}
+
+const SampleCase kSamples[] = {
+    {"SoxMono8Bits22050", "sox-mono-8-bit-22050.wav", kAccepted},
+    {"SoxStereo16Bits44100", "sox-stereo-16-bit-44100.wav", {false, kStereo, ""}},
+    {"SoxMono16Bits22050", "sox-mono-16-bit-22050.wav", {false, kBits, "bps:16"}},
+    {"SoxMono8Bits44100", "sox-mono-8-bit-44100.wav", {false, kRate, "bitrate:44100"}},
+    {"SoxMuLaw22050", "sox-mono-u-law-22050.wav", {false, kNotPcm, ""}},
+    {"SoxImaAdpcm22050", "sox-mono-ima-adpcm-22050.wav", {false, kBits, "bps:4"}},
+    // The 16-colour palette of a picture puts 247 where the channels are.
+    {"PictureIsNoSound", "imagemagick-256-colours-64.pcx", {false, kStereo, ""}},
+};
+INSTANTIATE_TEST_SUITE_P(Samples, WavSampleTest, ::testing::ValuesIn(kSamples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavFileTest, ReadsOnlyTheHeader) {
+    tavrin::testing::TempDir dir;
+    const Header header = wavHeader({});
+    const std::string bytes(header.begin(), header.end());
+    tavrin::testing::writeFile(dir / "bare.wav", bytes);
+    tavrin::testing::writeFile(dir / "long.wav", bytes + std::string(4096, '\x80'));
+
+    expectVerdict(checkWavFile((dir / "bare.wav").string()), kAccepted);
+    expectVerdict(checkWavFile((dir / "long.wav").string()), kAccepted);
+}
+
+// The dialog may hand over the name in another case, with Windows separators.
+TEST(WavFileTest, FindsTheFileAsTheGameSystemWould) {
+    tavrin::testing::TempDir dir;
+    const Header header = wavHeader({.bitsPerSample = 16});
+    tavrin::testing::writeFile(dir / "Sounds" / "hola.wav",
+                               std::string(header.begin(), header.end()));
+
+    expectVerdict(checkWavFile(dir.str() + "\\SOUNDS\\Hola.WAV"), {false, kBits, "bps:16"});
+}
+
+} // namespace
+} // namespace tavrin::media

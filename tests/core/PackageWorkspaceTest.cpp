@@ -1,0 +1,234 @@
+#include "TempDir.h"
+#include "package/Workspace.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavrin::testing::readFile;
+using tavrin::testing::TempDir;
+using tavrin::testing::writeFile;
+using namespace tavrin::package;
+
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A game folder UT (BASE) with its System folder, and media chosen from
+// elsewhere by absolute paths, as the file dialogs give them.
+class PackageWorkspace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(system);
+        base = fs::canonical(tmp / "UT");
+        system = base / "System";
+        package = base / "milogo";
+        writeFile(tmp / "media" / "mi foto.pcx", image);
+        writeFile(tmp / "media" / "saludo.wav", audio);
+        inputs.imagePath = (tmp / "media" / "mi foto.pcx").string();
+        inputs.audioPath = (tmp / "media" / "saludo.wav").string();
+    }
+
+    void prepare() {
+        EXPECT_EQ(createAndFill((tmp / "UT").string(), inputs, creado), base.string());
+    }
+
+    TempDir tmp;
+    fs::path base;
+    fs::path system = tmp / "UT" / "System";
+    fs::path package;
+    const std::string image = std::string("\x0a\x05\x01\x08", 4) + std::string(300, '\0') + "pcx";
+    const std::string audio = "RIFF" + std::string(100, '\x80') + "wav";
+    PackageInputs inputs{"milogo", {}, {}, true};
+    bool creado = false;
+    bool apartada = false;
+};
+
+class CreateAndFill : public PackageWorkspace, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CreateAndFill, MakesTheTreeAndCopiesTheMedia) {
+    inputs.withAudio = GetParam();
+    fs::current_path(tmp.path());
+
+    prepare();
+
+    EXPECT_TRUE(creado);
+    EXPECT_EQ(entries(base), (std::set<std::string>{"System", "milogo"}));
+    EXPECT_EQ(entries(package), (std::set<std::string>{"Classes", "Sounds", "Textures"}));
+    EXPECT_TRUE(fs::is_empty(package / "Classes"));
+    EXPECT_EQ(entries(package / "Textures"), std::set<std::string>{"logo.pcx"});
+    EXPECT_EQ(readFile(package / "Textures" / "logo.pcx"), image);
+    if (inputs.withAudio) {
+        EXPECT_EQ(entries(package / "Sounds"), std::set<std::string>{"audio.wav"});
+        EXPECT_EQ(readFile(package / "Sounds" / "audio.wav"), audio);
+    } else {
+        EXPECT_TRUE(fs::is_empty(package / "Sounds"));
+    }
+    EXPECT_TRUE(fs::is_empty(system));
+}
+
+std::string audioLabel(const ::testing::TestParamInfo<bool>& param) {
+    return param.param ? "WithAudio" : "WithoutAudio";
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, CreateAndFill, ::testing::Values(true, false), audioLabel);
+
+// The tree of an earlier pass, spelt in other case, is reused and its copies
+// replaced rather than a second tree made beside it.
+TEST_F(PackageWorkspace, ReusesAnExistingTreeAndReplacesTheCopies) {
+    writeFile(base / "MILOGO" / "textures" / "LOGO.PCX", std::string(5000, 'o'));
+    writeFile(base / "MILOGO" / "SOUNDS" / "Audio.Wav", std::string(5000, 'o'));
+    fs::create_directories(base / "MILOGO" / "Classes");
+
+    prepare();
+
+    EXPECT_EQ(entries(base), (std::set<std::string>{"MILOGO", "System"}));
+    EXPECT_EQ(entries(base / "MILOGO"), (std::set<std::string>{"Classes", "SOUNDS", "textures"}));
+    EXPECT_EQ(readFile(base / "MILOGO" / "textures" / "LOGO.PCX"), image);
+    EXPECT_EQ(readFile(base / "MILOGO" / "SOUNDS" / "Audio.Wav"), audio);
+    EXPECT_EQ(entries(base / "MILOGO" / "textures").size(), 1U);
+    EXPECT_EQ(entries(base / "MILOGO" / "SOUNDS").size(), 1U);
+}
+
+// A path typed by hand relative to the game folder is looked up from inside
+// Textures, where it names nothing: the logo is missing and the build fails.
+TEST_F(PackageWorkspace, ARelativeImagePathIsTakenFromInsideTextures) {
+    writeFile(base / "fotos" / "logo.pcx", image);
+    inputs.imagePath = "fotos\\logo.pcx";
+
+    prepare();
+
+    EXPECT_TRUE(creado);
+    EXPECT_TRUE(fs::is_empty(package / "Textures"));
+    EXPECT_EQ(readFile(package / "Sounds" / "audio.wav"), audio);
+}
+
+TEST_F(PackageWorkspace, CleanUpOnCancelRemovesEverythingAndLeavesTheConfiguration) {
+    writeFile(system / "UnrealTournament.ini", "user\r\n");
+    writeFile(system / "utaux2.ini", "leftover\r\n");
+    prepare();
+
+    limpiar(base.string(), "milogo", apartada);
+
+    EXPECT_EQ(entries(base), std::set<std::string>{"System"});
+    EXPECT_EQ(readFile(system / "UnrealTournament.ini"), "user\r\n");
+    EXPECT_EQ(readFile(system / "utaux2.ini"), "leftover\r\n");
+    EXPECT_EQ(fs::current_path(), base);
+}
+
+TEST_F(PackageWorkspace, CleanUpAfterABuildRestoresTheUsersConfiguration) {
+    prepare();
+    for (const char* source : {"splash.uc", "SplashHUDMutator.uc", "SplashNotify.uc"})
+        writeFile(package / "Classes" / source, "source\r\n");
+    const std::string user = "[Engine.GameEngine]\r\nEditPackages=UTBrowser\r\n";
+    writeFile(system / "utaux2.ini", user);
+    writeFile(system / "unrealtournament.ini", user + "EditPackages=milogo\r\n");
+    writeFile(system / "milogo.u", "package");
+    fs::current_path(system);
+    apartada = true;
+
+    limpiar(base.string(), "milogo", apartada);
+
+    EXPECT_FALSE(apartada);
+    EXPECT_EQ(entries(system), (std::set<std::string>{"milogo.u", "unrealtournament.ini"}));
+    EXPECT_EQ(readFile(system / "unrealtournament.ini"), user);
+    EXPECT_EQ(readFile(system / "milogo.u"), "package");
+    EXPECT_EQ(entries(base), std::set<std::string>{"System"});
+    EXPECT_EQ(fs::current_path(), base);
+}
+
+// A build whose first rename failed leaves the patched copy beside the user's
+// untouched file; closing the window cleans up without touching either.
+TEST_F(PackageWorkspace, CleanUpWithoutASwapLeavesTheConfigurationFiles) {
+    prepare();
+    writeFile(system / "unrealtournament.ini", "user\r\n");
+    writeFile(system / "utaux.ini", "patched\r\n");
+    writeFile(system / "UTAUX2.INI", "other\r\n");
+    fs::current_path(system);
+
+    limpiar(base.string(), "milogo", apartada);
+
+    EXPECT_FALSE(apartada);
+    EXPECT_EQ(entries(system),
+              (std::set<std::string>{"UTAUX2.INI", "unrealtournament.ini", "utaux.ini"}));
+    EXPECT_EQ(readFile(system / "unrealtournament.ini"), "user\r\n");
+    EXPECT_EQ(readFile(system / "utaux.ini"), "patched\r\n");
+    EXPECT_EQ(readFile(system / "UTAUX2.INI"), "other\r\n");
+    EXPECT_EQ(entries(base), std::set<std::string>{"System"});
+}
+
+TEST_F(PackageWorkspace, CleanUpKeepsWhatItDidNotMake) {
+    writeFile(package / "LEEME.txt", "mine");
+    writeFile(package / "Classes" / "Extra.uc", "mine too");
+    prepare();
+    writeFile(package / "Classes" / "splash.uc", "source\r\n");
+
+    limpiar(base.string(), "milogo", apartada);
+
+    EXPECT_EQ(entries(package), (std::set<std::string>{"Classes", "LEEME.txt"}));
+    EXPECT_EQ(entries(package / "Classes"), std::set<std::string>{"Extra.uc"});
+    EXPECT_EQ(readFile(package / "LEEME.txt"), "mine");
+    EXPECT_EQ(fs::current_path(), base);
+}
+
+// What is left of the package tree when the clean-up runs, and where the
+// working directory is: the clean-up must not delete the files and folders
+// it looks for anywhere but inside the tree.
+enum class Tree { Gone, EmptyPackageFolder, OnlyClasses };
+enum class Cursor { System, Base };
+
+class CleanUpOfAMissingTree : public PackageWorkspace,
+                              public ::testing::WithParamInterface<std::tuple<Tree, Cursor>> {};
+
+TEST_P(CleanUpOfAMissingTree, TouchesNothingOutsideThePackage) {
+    const auto [tree, cursor] = GetParam();
+    if (tree == Tree::EmptyPackageFolder)
+        fs::create_directories(package);
+    if (tree == Tree::OnlyClasses)
+        writeFile(package / "Classes" / "SplashNotify.uc", "source\r\n");
+
+    const fs::path here = cursor == Cursor::System ? system : base;
+    const std::set<std::string> files = {"logo.pcx", "audio.wav", "splash.uc",
+                                         "SplashHUDMutator.uc", "SplashNotify.uc"};
+    std::set<std::string> folders = {"Classes", "Textures", "Sounds"};
+    if (cursor == Cursor::System)
+        folders.insert("milogo");
+    for (const std::string& file : files)
+        writeFile(here / file, "sentinel");
+    for (const std::string& folder : folders)
+        fs::create_directory(here / folder);
+    fs::current_path(here);
+
+    limpiar(base.string(), "milogo", apartada);
+
+    for (const std::string& file : files)
+        EXPECT_EQ(readFile(here / file), "sentinel") << file;
+    for (const std::string& folder : folders)
+        EXPECT_TRUE(fs::is_directory(here / folder)) << folder;
+    EXPECT_FALSE(fs::exists(package));
+    EXPECT_EQ(fs::current_path(), base);
+}
+
+std::string stateLabel(const ::testing::TestParamInfo<std::tuple<Tree, Cursor>>& param) {
+    static const char* const trees[] = {"TreeGone", "EmptyPackageFolder", "OnlyClasses"};
+    const Tree tree = std::get<0>(param.param);
+    const Cursor cursor = std::get<1>(param.param);
+    return std::string(trees[static_cast<int>(tree)]) +
+           (cursor == Cursor::System ? "InSystem" : "InBase");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CleanUpOfAMissingTree,
+                         ::testing::Combine(::testing::Values(Tree::Gone, Tree::EmptyPackageFolder,
+                                                              Tree::OnlyClasses),
+                                            ::testing::Values(Cursor::System, Cursor::Base)),
+                         stateLabel);
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "TempDir.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/IoFailure.h"
+#include "platform/Process.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace tavrin;
+using tavrin::testing::readFile;
+using tavrin::testing::TempDir;
+using tavrin::testing::writeFile;
+
+namespace {
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(dir / "System/ucc.exe", "tool");
+        writeFile(dir / "System/UnrealTournament.ini", "live");
+        fs::create_directories(dir / "Maps");
+        fs::current_path(dir.path());
+    }
+    TempDir dir;
+};
+
+struct Resolution {
+    const char* asked;
+    const char* expected; // relative to the temp folder
+};
+
+class ResolveTest : public PlatformTest, public ::testing::WithParamInterface<Resolution> {};
+
+TEST_P(ResolveTest, MatchesEveryComponentWithoutRegardToCase) {
+    EXPECT_EQ(platform::resolvePath(GetParam().asked), GetParam().expected);
+    const std::string absolute = dir.str() + "\\" + GetParam().asked;
+    EXPECT_EQ(platform::resolvePath(absolute), dir.str() + "/" + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ResolveTest,
+    ::testing::Values(Resolution{"system\\ucc.exe", "System/ucc.exe"},
+                      Resolution{"SYSTEM/UCC.EXE", "System/ucc.exe"},
+                      Resolution{"System\\unrealtournament.ini", "System/UnrealTournament.ini"},
+                      Resolution{"maps", "Maps"},
+                      // What does not exist keeps the spelling asked for.
+                      Resolution{"system\\NewFile.u", "System/NewFile.u"},
+                      Resolution{"Nuevo\\Classes\\splash.uc", "Nuevo/Classes/splash.uc"}));
+
+TEST_F(PlatformTest, ExactSpellingWinsThenTheFirstInSortedOrder) {
+    writeFile(dir / "b/Logo.pcx", "1");
+    writeFile(dir / "b/LOGO.pcx", "2");
+    writeFile(dir / "b/logo.PCX", "3");
+    EXPECT_EQ(platform::resolvePath("b\\logo.PCX"), "b/logo.PCX");
+    EXPECT_EQ(platform::resolvePath("b\\logo.pcx"), "b/LOGO.pcx");
+}
+
+TEST_F(PlatformTest, FileTestsAreFalseForFolders) {
+    EXPECT_TRUE(platform::fileExists("./system/ucc.exe"));
+    EXPECT_FALSE(platform::fileExists("system"));
+    EXPECT_FALSE(platform::fileExists("System\\missing.u"));
+    EXPECT_TRUE(platform::folderExists("SYSTEM"));
+    EXPECT_FALSE(platform::deleteFile("Maps"));
+    EXPECT_TRUE(fs::exists(dir / "Maps"));
+}
+
+TEST_F(PlatformTest, RenameNeverReplacesATargetUnderAnyCase) {
+    writeFile(dir / "System/utaux.ini", "patched");
+    EXPECT_FALSE(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini"));
+    EXPECT_EQ(readFile(dir / "System/utaux.ini"), "patched");
+    EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "live");
+    EXPECT_FALSE(fs::exists(dir / "System/unrealtournament.ini"));
+
+    EXPECT_TRUE(platform::renameFile("system\\UnrealTournament.ini", "system\\utaux2.ini"));
+    EXPECT_EQ(readFile(dir / "System/utaux2.ini"), "live");
+    EXPECT_TRUE(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini"));
+    EXPECT_EQ(readFile(dir / "System/unrealtournament.ini"), "patched");
+    EXPECT_FALSE(platform::renameFile("System\\missing.ini", "System\\other.ini"));
+}
+
+TEST_F(PlatformTest, RenameMayChangeTheCaseOfTheSameFile) {
+    EXPECT_TRUE(
+        platform::renameFile("System\\UnrealTournament.ini", "System\\unrealtournament.ini"));
+    EXPECT_EQ(readFile(dir / "System/unrealtournament.ini"), "live");
+    EXPECT_FALSE(fs::exists(dir / "System/UnrealTournament.ini"));
+}
+
+TEST_F(PlatformTest, CopyReplacesAndActsOnTheExistingSpelling) {
+    writeFile(dir / "logo.pcx", "new picture");
+    EXPECT_TRUE(platform::copyFile("logo.pcx", "system\\unrealtournament.ini"));
+    EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "new picture");
+    EXPECT_FALSE(fs::exists(dir / "System/unrealtournament.ini"));
+    EXPECT_FALSE(platform::copyFile("missing.pcx", "x.pcx"));
+    EXPECT_FALSE(platform::copyFile("Maps", "x.pcx"));
+    EXPECT_FALSE(fs::exists(dir / "x.pcx"));
+}
+
+TEST_F(PlatformTest, FoldersAreCreatedAndRemovedOnlyWhenEmpty) {
+    EXPECT_TRUE(platform::createFolder("milogo"));
+    EXPECT_FALSE(platform::createFolder("MILOGO"));
+    EXPECT_TRUE(platform::createFolder("milogo\\Classes"));
+    writeFile(dir / "milogo/Classes/keep.txt", "mine");
+    EXPECT_FALSE(platform::removeFolder("milogo\\classes"));
+    EXPECT_TRUE(fs::exists(dir / "milogo/Classes/keep.txt"));
+    EXPECT_TRUE(platform::deleteFile("milogo\\classes\\KEEP.TXT"));
+    EXPECT_TRUE(platform::removeFolder("milogo\\classes"));
+    EXPECT_TRUE(platform::removeFolder("Milogo"));
+    EXPECT_FALSE(fs::exists(dir / "milogo"));
+}
+
+TEST_F(PlatformTest, AFailedChangeOfDirectoryStaysWhereItWas) {
+    EXPECT_TRUE(platform::changeDirectory("system"));
+    EXPECT_EQ(fs::path(platform::currentDirectory()), fs::canonical(dir / "System"));
+    EXPECT_FALSE(platform::changeDirectory(dir.str() + "\\gone\\Textures"));
+    EXPECT_EQ(fs::path(platform::currentDirectory()), fs::canonical(dir / "System"));
+    EXPECT_TRUE(platform::fileExists("ucc.exe"));
+}
+
+TEST_F(PlatformTest, ExecutableDirectoryHoldsTheRunningProgram) {
+    const fs::path folder = platform::executableDirectory();
+    EXPECT_TRUE(fs::exists(folder / "tavrin_core_tests"));
+}
+
+TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
+    try {
+        platform::InputFile file("missing.pcx");
+        FAIL() << "opened a missing file";
+    } catch (const platform::IoFailure& failure) {
+        EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Open);
+        EXPECT_EQ(
+            failure.spanishText(),
+            "No se pudo abrir el archivo \"missing.pcx\":\nel archivo o la carpeta no existe.");
+    }
+    try {
+        platform::InputFile file("Maps");
+        FAIL() << "opened a folder";
+    } catch (const platform::IoFailure& failure) {
+        EXPECT_EQ(failure.spanishText(),
+                  "No se pudo abrir el archivo \"Maps\":\nes una carpeta, no un archivo.");
+    }
+    writeFile(dir / "short.wav", "RIFF");
+    platform::InputFile shortFile("SHORT.WAV");
+    char header[44];
+    try {
+        shortFile.readExact(header, sizeof header);
+        FAIL() << "read past the end";
+    } catch (const platform::IoFailure& failure) {
+        EXPECT_EQ(failure.spanishText(),
+                  "No se pudo leer el archivo \"SHORT.WAV\":\nel archivo es más corto de lo "
+                  "esperado (lectura más allá del final del archivo).");
+    }
+
+    platform::OutputFile out("system\\unrealtournament.ini");
+    out.write("a\r\n");
+    out.write(std::string(200000, 'x'));
+    out.close();
+    EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "a\r\n" + std::string(200000, 'x'));
+
+    EXPECT_THROW(platform::OutputFile("nowhere\\file.uc"), platform::IoFailure);
+    if (fs::exists("/dev/full")) {
+        fs::create_symlink("/dev/full", dir / "full.uc");
+        platform::OutputFile full("full.uc");
+        full.write("row\r\n");
+        EXPECT_THROW(full.close(), platform::IoFailure);
+    }
+}
+
+TEST_F(PlatformTest, AProcessRunsInItsFolderWithNoInputAndItsEndIsSeen) {
+    writeFile(dir / "System/tool.sh",
+              "#!/bin/sh\nread answer\npwd > where.txt\necho \"[$answer]\" >> where.txt\n");
+    fs::permissions(dir / "System/tool.sh", fs::perms::owner_all);
+    platform::Process process;
+    ASSERT_TRUE(process.start(dir.str() + "\\system\\tool.sh", {}, dir.str() + "\\system"));
+    EXPECT_TRUE(process.waitForEnd(std::chrono::seconds(30)));
+    EXPECT_TRUE(process.hasEnded());
+    EXPECT_EQ(readFile(dir / "System/where.txt"),
+              fs::canonical(dir / "System").string() + "\n[]\n");
+}
+
+TEST_F(PlatformTest, AWaitTimesOutWhileTheProcessRuns) {
+    writeFile(dir / "wait.sh", "#!/bin/sh\nwhile [ ! -f go ]; do sleep 0.01; done\n");
+    fs::permissions(dir / "wait.sh", fs::perms::owner_all);
+    platform::Process process;
+    ASSERT_TRUE(process.start(dir.str() + "/wait.sh", {}, dir.str()));
+    EXPECT_FALSE(process.waitForEnd(std::chrono::milliseconds(50)));
+    EXPECT_FALSE(process.hasEnded());
+    writeFile(dir / "go", "");
+    EXPECT_TRUE(process.waitForEnd(std::chrono::seconds(30)));
+    EXPECT_TRUE(process.hasEnded());
+}
+
+TEST_F(PlatformTest, AProgramThatCannotStartCountsAsEnded) {
+    platform::Process never;
+    EXPECT_TRUE(never.hasEnded());
+    platform::Process missing;
+    EXPECT_FALSE(missing.start("system\\missing.exe", {}, dir.str()));
+    EXPECT_TRUE(missing.hasEnded());
+    EXPECT_TRUE(missing.waitForEnd(std::chrono::milliseconds(0)));
+}
+
+} // namespace

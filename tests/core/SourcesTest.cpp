@@ -1,0 +1,175 @@
+#include "package/Sources.h"
+
+#include "TempDir.h"
+#include "platform/IoFailure.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavrin::platform::IoFailure;
+using tavrin::testing::readFile;
+using tavrin::testing::TempDir;
+using tavrin::testing::writeFile;
+using namespace tavrin::package;
+
+// Expected sources, transcribed once from the templates apart from the code that
+// renders them, kept with their CR LF.
+std::string expected(const std::string& file) {
+    return readFile(fs::path(TAVRIN_TEST_DATA) / "sources" / file);
+}
+
+enum class Source { Splash, HudMutator, Notify };
+
+struct SourceCase {
+    const char* label;
+    Source source;
+    const char* name;
+    bool withAudio;
+    int tamanoLogo;
+    const char* expectedFile;
+};
+
+std::string sourceText(const SourceCase& c) {
+    switch (c.source) {
+    case Source::Splash:
+        return splashSource(c.name);
+    case Source::HudMutator:
+        return splashHudMutatorSource(c.name, c.withAudio, c.tamanoLogo);
+    case Source::Notify:
+        return splashNotifySource(c.name);
+    }
+    return {};
+}
+
+class SourceText : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(SourceText, MatchesTheTemplateByteForByte) {
+    const SourceCase& c = GetParam();
+    const std::string want = expected(c.expectedFile);
+    ASSERT_FALSE(want.empty()) << c.expectedFile;
+    EXPECT_EQ(sourceText(c), want);
+}
+
+std::string caseLabel(const ::testing::TestParamInfo<SourceCase>& param) {
+    return param.param.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SourceText,
+    ::testing::Values(
+        SourceCase{"SplashMilogo", Source::Splash, "milogo", true, 256, "milogo/splash.uc"},
+        SourceCase{"SplashLogo2", Source::Splash, "Logo_2", false, 64, "Logo_2/splash.uc"},
+        SourceCase{"NotifyMilogo", Source::Notify, "milogo", true, 256, "milogo/SplashNotify.uc"},
+        SourceCase{"NotifyLogo2", Source::Notify, "Logo_2", false, 64, "Logo_2/SplashNotify.uc"},
+        SourceCase{"HudAudio256", Source::HudMutator, "milogo", true, 256,
+                   "milogo/SplashHUDMutator-audio-256.uc"},
+        SourceCase{"HudAudio128", Source::HudMutator, "milogo", true, 128,
+                   "milogo/SplashHUDMutator-audio-128.uc"},
+        SourceCase{"HudNoAudio64", Source::HudMutator, "Logo_2", false, 64,
+                   "Logo_2/SplashHUDMutator-noaudio-64.uc"},
+        // Sizes the chooser never gives still draw at 256, including the 0 of a
+        // wizard where the chooser never ran.
+        SourceCase{"HudSize0DrawsAt256", Source::HudMutator, "milogo", true, 0,
+                   "milogo/SplashHUDMutator-audio-256.uc"},
+        SourceCase{"HudSize100DrawsAt256", Source::HudMutator, "milogo", true, 100,
+                   "milogo/SplashHUDMutator-audio-256.uc"},
+        SourceCase{"HudSize512DrawsAt256", Source::HudMutator, "milogo", true, 512,
+                   "milogo/SplashHUDMutator-audio-256.uc"},
+        SourceCase{"HudSizeMinus64DrawsAt256", Source::HudMutator, "milogo", true, -64,
+                   "milogo/SplashHUDMutator-audio-256.uc"}),
+    caseLabel);
+
+template <typename Action> std::optional<IoFailure> failureOf(Action action) {
+    try {
+        action();
+    } catch (const IoFailure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+// A game folder with the package's Classes folder, and the System folder a
+// build works in.
+class SourceWriters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(base / "milogo" / "Classes");
+        fs::create_directories(base / "System");
+    }
+
+    TempDir tmp;
+    fs::path base = tmp / "UT";
+    fs::path classes = base / "milogo" / "Classes";
+};
+
+TEST_F(SourceWriters, WriteTheThreeSourcesIntoClasses) {
+    fs::current_path(base / "System");
+    writesplash(base.string(), "milogo");
+    writeSplashHUDMutator(base.string(), "milogo", false, 128);
+    writesplashnotify(base.string(), "milogo");
+
+    EXPECT_EQ(readFile(classes / "splash.uc"), splashSource("milogo"));
+    EXPECT_EQ(readFile(classes / "SplashHUDMutator.uc"),
+              splashHudMutatorSource("milogo", false, 128));
+    EXPECT_EQ(readFile(classes / "SplashNotify.uc"), splashNotifySource("milogo"));
+    EXPECT_TRUE(fs::is_empty(base / "System"));
+}
+
+TEST_F(SourceWriters, ReplaceAnEarlierLongerSourceWhateverItsCase) {
+    fs::remove_all(base / "milogo");
+    fs::create_directories(base / "MILOGO" / "classes");
+    const std::string old(20000, 'x');
+    writeFile(base / "MILOGO" / "classes" / "SPLASHHUDMUTATOR.UC", old);
+
+    writeSplashHUDMutator(base.string(), "milogo", true, 64);
+
+    const fs::path folder = base / "MILOGO" / "classes";
+    EXPECT_EQ(readFile(folder / "SPLASHHUDMUTATOR.UC"), splashHudMutatorSource("milogo", true, 64));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// After a failed build the clean-up has removed the package folders: the
+// sources then land in the working directory, the game's System folder.
+TEST_F(SourceWriters, WithoutTheFolderWriteIntoTheWorkingDirectory) {
+    fs::remove_all(base / "milogo");
+    fs::current_path(base / "System");
+
+    writesplash(base.string(), "milogo");
+    writeSplashHUDMutator(base.string(), "milogo", true, 256);
+    writesplashnotify(base.string(), "milogo");
+
+    EXPECT_EQ(readFile(base / "System" / "splash.uc"), splashSource("milogo"));
+    EXPECT_EQ(readFile(base / "System" / "SplashHUDMutator.uc"),
+              splashHudMutatorSource("milogo", true, 256));
+    EXPECT_EQ(readFile(base / "System" / "SplashNotify.uc"), splashNotifySource("milogo"));
+}
+
+TEST_F(SourceWriters, AFileThatCannotBeCreatedIsAnIoFailure) {
+    fs::create_directory(classes / "splash.uc");
+
+    const auto failure = failureOf([&] { writesplash(base.string(), "milogo"); });
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->operation(), IoFailure::Operation::Create);
+    EXPECT_EQ(failure->file(), "splash.uc");
+}
+
+TEST_F(SourceWriters, AFullDiskIsAnIoFailure) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    fs::create_symlink("/dev/full", classes / "SplashNotify.uc");
+
+    const auto failure = failureOf([&] { writesplashnotify(base.string(), "milogo"); });
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->operation() == IoFailure::Operation::Write ||
+                failure->operation() == IoFailure::Operation::Close);
+    EXPECT_EQ(failure->file(), "SplashNotify.uc");
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "GameFolder.h"
+#include "app/Boxes.h"
+#include "app/WizardState.h"
+#include "wizard/Unit1.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tavrin::testing {
+
+// Everything a step screen shows, for comparing whole screens at once.
+struct Screen {
+    QString caption, label1, label2, label3, label4, label5, label6;
+    bool fields = false; // nombre_logo, ruta_foto, ruta_audio and their two "Buscar" buttons
+    bool checksound = false, compilar = false, progress = false, memo = false;
+    QString next;
+    bool nextEnabled = false;
+    QString cancel;
+    bool cancelEnabled = false;
+    int paso = 0;
+
+    bool operator==(const Screen&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Screen& s) {
+    return out << "{" << s.caption.toStdString() << " | " << s.label1.toStdString() << " | "
+               << s.label2.toStdString() << " | " << s.label3.toStdString() << " | "
+               << s.label4.toStdString() << " | " << s.label5.toStdString() << " | "
+               << s.label6.toStdString() << " | fields " << s.fields << " check " << s.checksound
+               << " compilar " << s.compilar << " progress " << s.progress << " memo " << s.memo
+               << " | " << s.next.toStdString() << " " << s.nextEnabled << " | "
+               << s.cancel.toStdString() << " " << s.cancelEnabled << " | paso " << s.paso << "}";
+}
+
+// The wizard's main window in a game folder of its own, started from the
+// game's root, with the boxes recorded instead of shown.
+class WizardFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        estado = WizardState{};
+        captureBoxes(&boxes);
+        std::filesystem::current_path(game.root());
+    }
+
+    void TearDown() override {
+        form.reset();
+        captureBoxes(nullptr);
+    }
+
+    WizardEnvironment environment() {
+        WizardEnvironment env;
+        env.executableDirectory = [this] { return game.rootString(); };
+        env.showSizeChooser = [this] {
+            ++sizeChooserOpenings;
+            estado.tamano_logo = chosenSize;
+        };
+        env.showAbout = [this] { ++aboutOpenings; };
+        return env;
+    }
+
+    TForm1& open() {
+        form = std::make_unique<TForm1>(environment());
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+
+    template <class T> T* child(const char* name) const {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void click(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+
+    void type(const char* edit, const QString& text) {
+        QLineEdit* field = child<QLineEdit>(edit);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    bool shown(const char* name) const { return child<QWidget>(name)->isVisibleTo(form.get()); }
+
+    QString text(const char* label) const { return child<QLabel>(label)->text(); }
+
+    Screen screen() const {
+        Screen s;
+        s.caption = child<QGroupBox>("GroupBox1")->title();
+        s.label1 = text("Label1");
+        s.label2 = text("Label2");
+        s.label3 = text("Label3");
+        s.label4 = text("Label4");
+        s.label5 = text("Label5");
+        s.label6 = text("Label6");
+        const bool fields[] = {shown("nombre_logo"), shown("ruta_foto"), shown("Button1"),
+                               shown("ruta_audio"), shown("Button2")};
+        for (bool f : fields)
+            EXPECT_EQ(f, fields[0]) << "the step's fields show and hide together";
+        s.fields = fields[0];
+        s.checksound = shown("checksound");
+        s.compilar = shown("compilar");
+        s.progress = shown("ProgressBar");
+        s.memo = shown("Memo");
+        s.next = child<QPushButton>("botonsig")->text();
+        s.nextEnabled = child<QPushButton>("botonsig")->isEnabled();
+        s.cancel = child<QPushButton>("botoncancel")->text();
+        s.cancelEnabled = child<QPushButton>("botoncancel")->isEnabled();
+        s.paso = estado.paso;
+        return s;
+    }
+
+    QStringList memoLines() const {
+        return child<QPlainTextEdit>("Memo")->toPlainText().split(QLatin1Char('\n'));
+    }
+
+    // Types the step-2 fields as a user would and presses Next.
+    void fillStep2(const QString& name, const std::string& picture, const std::string& sound) {
+        type("nombre_logo", name);
+        type("ruta_foto", QString::fromStdString(picture));
+        type("ruta_audio", QString::fromStdString(sound));
+    }
+
+    GameFolder game;
+    BoxLog boxes;
+    std::unique_ptr<TForm1> form;
+    int sizeChooserOpenings = 0;
+    int aboutOpenings = 0;
+    int chosenSize = 256;
+};
+
+} // namespace tavrin::testing

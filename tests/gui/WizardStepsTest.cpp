@@ -1,0 +1,309 @@
+#include "WizardFixture.h"
+#include "wizard/OpenDialog.h"
+
+namespace fs = std::filesystem;
+using namespace tavrin;
+using namespace tavrin::testing;
+
+namespace {
+
+const QString kNext = QStringLiteral("Siguiente ->");
+const QString kCancel = QStringLiteral("Cancelar");
+const QString kLine1 = QStringLiteral("Asegurate de haber extraido correctamente los archivos.");
+const QString kLine2 =
+    QStringLiteral("En el directorio donde esté el ejecutable tavrin.exe (este programa) debes");
+
+Screen step1AtCreation(bool toolFound) {
+    return {QStringLiteral(" Paso 1 "),
+            kLine1,
+            kLine2,
+            QStringLiteral("tener también la carpeta \\system\\ , entre otras."),
+            toolFound ? QStringLiteral("Todo parece correcto, pulsa Siguiente para continuar.")
+                      : QStringLiteral(" "),
+            QString(),
+            QString(),
+            false,
+            false,
+            false,
+            false,
+            false,
+            kNext,
+            toolFound,
+            kCancel,
+            false,
+            1};
+}
+
+Screen step2() {
+    return {QStringLiteral(" Paso 2 "),
+            QStringLiteral(" "),
+            QStringLiteral("Indica el nombre que desees para tu logo. No son válidos los"),
+            QStringLiteral("nombres con signos de puntuación o paréntesis."),
+            QStringLiteral("de 64, 128 o 256 pixels de tamaño"),
+            QStringLiteral("Indica la ruta a la imagen. Debe ser pcx de 256 colores, y"),
+            QStringLiteral("Ruta para el audio (wav 22khz,8bits mono)."),
+            true,
+            true,
+            false,
+            false,
+            false,
+            kNext,
+            true,
+            kCancel,
+            true,
+            2};
+}
+
+Screen step1AfterCancel(const QString& line3, bool cancelEnabled) {
+    return {QStringLiteral(" Paso 1 "),
+            kLine1,
+            kLine2,
+            line3,
+            QStringLiteral("Pulsa Siguiente para continuar."),
+            QStringLiteral(" "),
+            QStringLiteral(" "),
+            false,
+            false,
+            false,
+            false,
+            false,
+            kNext,
+            true,
+            kCancel,
+            cancelEnabled,
+            1};
+}
+
+Screen step3(const QString& name) {
+    return {QStringLiteral(" Paso 3 "),
+            QStringLiteral("Todo listo,"),
+            QStringLiteral("pulsa el botón para crear ") + name + QStringLiteral(".u"),
+            QStringLiteral(" "),
+            QStringLiteral(" "),
+            QStringLiteral(" "),
+            QStringLiteral(" "),
+            false,
+            false,
+            true,
+            false,
+            false,
+            kNext,
+            false,
+            kCancel,
+            true,
+            3};
+}
+
+using WizardStepsTest = WizardFixture;
+
+TEST_F(WizardStepsTest, EveryTransitionShowsItsScreen) {
+    open();
+    EXPECT_EQ(screen(), step1AtCreation(true));
+    EXPECT_EQ(estado.tamano_logo, 0);
+
+    click("botoncancel"); // disabled in step 1
+    EXPECT_EQ(screen(), step1AtCreation(true));
+
+    click("botonsig");
+    EXPECT_EQ(screen(), step2());
+
+    click("botoncancel");
+    EXPECT_EQ(screen(), step1AfterCancel(
+                            QStringLiteral(
+                                "tener también las carpetas \\Cache\\ y \\system\\ , entre otras."),
+                            true));
+    click("botoncancel"); // enabled, but Cancel does nothing in step 1
+    EXPECT_EQ(screen().paso, 1);
+
+    click("botonsig");
+    EXPECT_EQ(screen(), step2());
+    fillStep2(QStringLiteral("milogo"), game.picture(), game.sound());
+    click("botonsig");
+    EXPECT_EQ(screen(), step3(QStringLiteral("milogo")));
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sizeChooserOpenings, 1);
+
+    click("botonsig"); // disabled in step 3
+    EXPECT_EQ(screen().paso, 3);
+
+    click("botoncancel");
+    EXPECT_EQ(screen(), step2());
+    EXPECT_TRUE(estado.creado) << "going back to step 2 keeps the package folders";
+    EXPECT_TRUE(fs::exists(game.root() / "milogo" / "Textures" / "logo.pcx"));
+}
+
+TEST_F(WizardStepsTest, WithoutTheGameToolTheWizardCannotStart) {
+    fs::remove(game.system() / "ucc.exe");
+    open();
+    EXPECT_EQ(screen(), step1AtCreation(false));
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(screen(), step1AtCreation(false));
+}
+
+TEST_F(WizardStepsTest, TheToolIsLookedForWhereTheProgramWasStarted) {
+    // Started elsewhere: the tool beside the executable does not count.
+    TempDir elsewhere;
+    fs::current_path(elsewhere.path());
+    open();
+    EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
+    form.reset();
+
+    // Started in a folder whose system\ucc.exe is spelled in another case.
+    writeFile(elsewhere / "SYSTEM" / "UCC.EXE", "tool");
+    open();
+    EXPECT_TRUE(child<QPushButton>("botonsig")->isEnabled());
+}
+
+TEST_F(WizardStepsTest, EnterIsNextAndEscapeIsCancel) {
+    open();
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(screen().paso, 1);
+    QTest::keyClick(child<QLineEdit>("nombre_logo"), Qt::Key_Return);
+    EXPECT_EQ(screen(), step2());
+    QTest::keyClick(child<QLineEdit>("nombre_logo"), Qt::Key_Escape);
+    EXPECT_EQ(screen().paso, 1);
+    QTest::keyClick(form.get(), Qt::Key_Enter);
+    EXPECT_EQ(screen().paso, 2);
+    fillStep2(QStringLiteral("milogo"), game.picture(), game.sound());
+    QTest::keyClick(child<QLineEdit>("ruta_audio"), Qt::Key_Return);
+    EXPECT_EQ(screen().paso, 3);
+    QTest::keyClick(form.get(), Qt::Key_Return); // Next is disabled in step 3
+    EXPECT_EQ(screen().paso, 3);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(screen().paso, 2);
+}
+
+struct Step2Case {
+    const char* title;
+    QString name;
+    enum class Path { Good, Missing, Folder, Empty } picture, sound;
+    bool withAudio;
+    bool packageExists;
+    QString message; // empty: the step passes
+};
+
+const QString kNoName = QStringLiteral("Pon un nombre para el logo.");
+const QString kNoPcx = QStringLiteral("El archivo pcx indicado no existe");
+const QString kNoWav = QStringLiteral("El archivo wav indicado no existe");
+const QString kBadName = QStringLiteral(
+    "El nombre que has indicado para el logo no es válido, o ya existe un paquete con ese "
+    "nombre.");
+
+using P = Step2Case::Path;
+
+class Step2ChecksTest : public WizardFixture, public ::testing::WithParamInterface<Step2Case> {};
+
+TEST_P(Step2ChecksTest, TheFirstFailingCheckShowsItsMessage) {
+    const Step2Case& c = GetParam();
+    const auto path = [this](P kind, const std::string& good) -> std::string {
+        switch (kind) {
+        case P::Good:
+            return good;
+        case P::Missing:
+            return (game.root() / "Media" / "missing.file").string();
+        case P::Folder:
+            return (game.root() / "Media").string();
+        case P::Empty:
+            return {};
+        }
+        return {};
+    };
+    if (c.packageExists)
+        writeFile(game.system() / "milogo.u", "compiled");
+    fs::create_directories(game.system() / "Taken.u"); // a folder does not take a name
+
+    open();
+    click("botonsig");
+    fillStep2(c.name, path(c.picture, game.picture()), path(c.sound, game.sound()));
+    if (!c.withAudio)
+        click("checksound");
+    click("botonsig");
+
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(boxes.messages.isEmpty())
+            << boxes.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(screen().paso, 3);
+        EXPECT_TRUE(estado.creado);
+    } else {
+        EXPECT_EQ(boxes.messages, QStringList{c.message});
+        EXPECT_EQ(screen(), step2());
+        EXPECT_FALSE(estado.creado);
+        EXPECT_EQ(child<QLineEdit>("nombre_logo")->text(), c.name) << "the fields stay as typed";
+    }
+    // The first check moved to the executable's folder whatever came after.
+    EXPECT_EQ(fs::path(estado.ruta_base), fs::canonical(game.root()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Step2ChecksTest,
+    ::testing::Values(
+        Step2Case{"AllGood", QStringLiteral("milogo"), P::Good, P::Good, true, false, {}},
+        Step2Case{"EmptyName", QString(), P::Missing, P::Missing, true, false, kNoName},
+        Step2Case{"MissingPicture", QStringLiteral("milogo"), P::Missing, P::Good, true, false,
+                  kNoPcx},
+        Step2Case{"PictureIsAFolder", QStringLiteral("milogo"), P::Folder, P::Good, true, false,
+                  kNoPcx},
+        Step2Case{"BadNameAfterMissingPicture", QStringLiteral("a b"), P::Empty, P::Good, true,
+                  false, kNoPcx},
+        Step2Case{"MissingSound", QStringLiteral("milogo"), P::Good, P::Missing, true, false,
+                  kNoWav},
+        Step2Case{"SoundIsAFolder", QStringLiteral("milogo"), P::Good, P::Folder, true, false,
+                  kNoWav},
+        Step2Case{"NoSoundWanted", QStringLiteral("milogo"), P::Good, P::Empty, false, false, {}},
+        Step2Case{"PackageExists", QStringLiteral("milogo"), P::Good, P::Good, true, true,
+                  kBadName},
+        Step2Case{
+            "FolderNamedLikeAPackage", QStringLiteral("Taken"), P::Good, P::Good, true, false, {}},
+        Step2Case{"PathEscape", QStringLiteral("..\\..\\x"), P::Good, P::Good, true, false,
+                  kBadName},
+        Step2Case{"Blank", QStringLiteral("a b"), P::Good, P::Good, true, false, kBadName},
+        Step2Case{"OnlyBlanks", QStringLiteral("   "), P::Good, P::Good, true, false, kBadName},
+        Step2Case{"Quote", QStringLiteral("x'y"), P::Good, P::Good, true, false, kBadName},
+        Step2Case{"LeadingDigit", QStringLiteral("9lives"), P::Good, P::Good, true, false,
+                  kBadName},
+        Step2Case{"NotAscii", QStringLiteral("ñandú"), P::Good, P::Good, true, false, kBadName},
+        Step2Case{"TooLong", QString(64, QLatin1Char('a')), P::Good, P::Good, true, false,
+                  kBadName},
+        Step2Case{"LongestName", QString(63, QLatin1Char('a')), P::Good, P::Good, true, false, {}},
+        Step2Case{"Underscores", QStringLiteral("_mi_Logo2"), P::Good, P::Good, true, false, {}}),
+    [](const ::testing::TestParamInfo<Step2Case>& row) { return std::string(row.param.title); });
+
+TEST_F(WizardStepsTest, TheAudioBoxEnablesTheAudioField) {
+    open();
+    click("botonsig");
+    click("checksound");
+    EXPECT_FALSE(child<QLineEdit>("ruta_audio")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("Button2")->isEnabled());
+    click("checksound");
+    EXPECT_TRUE(child<QLineEdit>("ruta_audio")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("Button2")->isEnabled());
+}
+
+TEST_F(WizardStepsTest, EachDialogOffersItsPatternUntilAFileIsConfirmed) {
+    open();
+    click("botonsig");
+    struct Dialog {
+        const char* button;
+        QString pattern;
+        std::string file;
+    };
+    for (const Dialog& d : {Dialog{"Button1", QStringLiteral("*.pcx"), game.picture()},
+                            Dialog{"Button2", QStringLiteral("*.wav"), game.sound()}}) {
+        const QString file = QString::fromStdString(d.file);
+        OpenDialog::answerNext(std::nullopt);
+        click(d.button);
+        EXPECT_EQ(OpenDialog::lastOffered(), d.pattern);
+        OpenDialog::answerNext(file);
+        click(d.button);
+        EXPECT_EQ(OpenDialog::lastOffered(), d.pattern);
+        OpenDialog::answerNext(std::nullopt);
+        click(d.button);
+        EXPECT_EQ(OpenDialog::lastOffered(), file) << "an opening after OK offers the file";
+        OpenDialog::answerNext(std::nullopt);
+        click(d.button);
+        EXPECT_EQ(OpenDialog::lastOffered(), d.pattern) << "and after a cancel the pattern";
+    }
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "windows/JpegPicture.h"
+
+#include "app/Boxes.h"
+#include "windows/JpegDecode.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace tavrin {
+
+QString pictureFailureText(const QString& detail) {
+    return QStringLiteral("No se ha podido mostrar la imagen de los tamaños del logo (%1). "
+                          "Puedes elegir el tamaño con los botones igualmente.")
+        .arg(detail);
+}
+
+JpegPicture::JpegPicture(QWidget* parent) : QWidget(parent) {}
+
+void JpegPicture::setJpeg(const QByteArray& jpeg) {
+    jpeg_ = jpeg;
+    image_ = QImage();
+    attempted_ = false;
+    if (isVisible()) {
+        decodeOnce();
+        update();
+    }
+}
+
+void JpegPicture::showEvent(QShowEvent* event) {
+    decodeOnce();
+    QWidget::showEvent(event);
+}
+
+void JpegPicture::paintEvent(QPaintEvent* /*event*/) {
+    // A grab of a window that was never shown paints without showing.
+    decodeOnce();
+    if (image_.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void JpegPicture::decodeOnce() {
+    if (attempted_) {
+        return;
+    }
+    attempted_ = true;
+    QString detail;
+    const QImage decoded = decodeJpeg(jpeg_, &detail);
+    if (decoded.isNull()) {
+        reportFailure(detail);
+        return;
+    }
+    image_ = decoded.convertToFormat(QImage::Format_RGB32);
+}
+
+void JpegPicture::reportFailure(const QString& detail) {
+    // Not from inside a show or paint event: a modal box there would paint
+    // and show on top of a half-drawn window. The window stays usable
+    // without its picture.
+    QTimer::singleShot(0, this, [text = pictureFailureText(detail)] { showMessage(text); });
+}
+
+} // namespace tavrin

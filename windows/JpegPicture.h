@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+
+namespace tavrin {
+
+// A picture control that keeps its picture as JPEG data and decodes it the
+// first time it is shown or painted, so a window that is created at start-up
+// and maybe never opened costs no decoding. The picture is drawn unscaled at
+// the top left corner; the rest of the control shows the window behind it.
+class JpegPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit JpegPicture(QWidget* parent = nullptr);
+
+    // New data is decoded again on the next show or paint.
+    void setJpeg(const QByteArray& jpeg);
+    const QByteArray& jpeg() const { return jpeg_; }
+
+    bool isDecoded() const { return attempted_; }
+    // Null until decoded, and after a failed decoding.
+    const QImage& image() const { return image_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void decodeOnce();
+    void reportFailure(const QString& detail);
+
+    QByteArray jpeg_;
+    QImage image_;
+    bool attempted_ = false;
+};
+
+// The text shown when the picture cannot be decoded.
+QString pictureFailureText(const QString& detail);
+
+} // namespace tavrin

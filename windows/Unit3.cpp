@@ -1,0 +1,97 @@
+#include "windows/Unit3.h"
+
+#include "app/WizardState.h"
+#include "windows/JpegPicture.h"
+#include "windows/WindowFonts.h"
+
+#include <QFile>
+#include <QPushButton>
+
+// The picture is compiled into the library; a static library only keeps the
+// resource if something calls its initialiser, which has to be named outside
+// any namespace.
+static void initChooserResources() {
+    Q_INIT_RESOURCE(chooser);
+}
+
+namespace tavrin {
+
+namespace {
+
+// Client area for an outer size of 653 x 520 with a sizeable tool-window
+// frame: 4 pixels of border on each side and a 16-pixel small caption.
+constexpr int clientWidth = 645;
+constexpr int clientHeight = 496;
+
+struct ButtonDesign {
+    const char* name;
+    const char* text;
+    QRect geometry;
+};
+
+QPushButton* makeButton(QWidget* parent, const ButtonDesign& design) {
+    auto* button = new QPushButton(QString::fromUtf8(design.text), parent);
+    button->setObjectName(QString::fromUtf8(design.name));
+    button->setGeometry(design.geometry);
+    return button;
+}
+
+} // namespace
+
+QByteArray chooserPictureJpeg() {
+    initChooserResources();
+    QFile file(QStringLiteral(":/tavrin/chooser.jpg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+TForm3::TForm3(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Tamaño del logo"));
+    setFont(classicFont());
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    move(179, 141);
+    resize(clientWidth, clientHeight);
+
+    Image1 = new JpegPicture(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 641, 481);
+    Image1->setJpeg(chooserPictureJpeg());
+
+    // Each button sits on the label of the square it names.
+    Button1 = makeButton(this, {"Button1", "256x256", QRect(136, 288, 81, 17)});
+    Button2 = makeButton(this, {"Button2", "128x128", QRect(72, 200, 49, 17)});
+    Button3 = makeButton(this, {"Button3", "64x64", QRect(24, 136, 41, 17)});
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm3::set256);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::set128);
+    connect(Button3, &QPushButton::clicked, this, &TForm3::set64);
+}
+
+void TForm3::set256() {
+    choose(256);
+}
+
+void TForm3::set128() {
+    choose(128);
+}
+
+void TForm3::set64() {
+    choose(64);
+}
+
+void TForm3::choose(int size) {
+    estado.tamano_logo = size;
+    accept();
+}
+
+} // namespace tavrin

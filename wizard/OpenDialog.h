@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tavrin {
+
+// A file-open dialog as the wizard uses it: a title, one filter, the file name
+// it offers, and two notifications, one when it is shown and one when the user
+// confirms a file. The confirmation check never keeps the dialog open.
+class OpenDialog : public QObject {
+    Q_OBJECT
+public:
+    OpenDialog(QString title, QString filter, QString fileName, bool fileMustExist,
+               QObject* parent = nullptr);
+
+    QString title() const { return title_; }
+    QString filter() const { return filter_; }
+    // What the next opening offers.
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString& fileName) { fileName_ = fileName; }
+    bool fileMustExist() const { return fileMustExist_; }
+
+    // Shows the dialog modally; returns whether a file was confirmed.
+    bool execute(QWidget* parent);
+
+    // Tests answer the next opening instead of a person: a file name, or
+    // std::nullopt for Cancel. Each opening takes one answer.
+    static void answerNext(std::optional<QString> answer);
+    // The file name the last opening offered.
+    static QString lastOffered();
+
+Q_SIGNALS:
+    void shown();
+    void canClose(const QString& fileName);
+
+private:
+    QString title_;
+    QString filter_;
+    QString fileName_;
+    bool fileMustExist_;
+};
+
+} // namespace tavrin
