@@ -29,7 +29,8 @@ void ConfigPatcher::extendLine(std::string_view piece) {
     lineOpen_ = true;
     if (!mayBeAnchor_)
         return;
-    if (matched_ + piece.size() <= kAnchor.size() && kAnchor.substr(matched_, piece.size()) == piece)
+    if (matched_ + piece.size() <= kAnchor.size() &&
+        kAnchor.substr(matched_, piece.size()) == piece)
         matched_ += piece.size();
     else
         mayBeAnchor_ = false;

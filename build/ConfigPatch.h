@@ -7,10 +7,10 @@
 namespace tavrin::build {
 
 // Streams the game configuration into the copy that also builds package `packageName`: lines end at
-// CR (an LF right after a CR belongs to the line end; a lone LF is an ordinary character), a byte 26
-// ends the input, every line is written in order followed by CR LF, and after each line that is exactly
-// "EditPackages=UTBrowser" one more line "EditPackages=" + packageName + CR LF. Memory does not grow
-// with the input's size or a line's length.
+// CR (an LF right after a CR belongs to the line end; a lone LF is an ordinary character), a byte
+// 26 ends the input, every line is written in order followed by CR LF, and after each line that is
+// exactly "EditPackages=UTBrowser" one more line "EditPackages=" + packageName + CR LF. Memory does
+// not grow with the input's size or a line's length.
 class ConfigPatcher {
 public:
     explicit ConfigPatcher(std::string packageName);
@@ -45,6 +45,7 @@ private:
 // Writes the patched copy: reads `from`, creates `to` (replacing it), both relative to the working
 // directory, in chunks of 64 KiB. Open, read, create, write and close failures throw
 // platform::IoFailure; a copy begun before a failure stays as far as it got.
-void writePatchedCopy(const std::string& from, const std::string& to, const std::string& packageName);
+void writePatchedCopy(const std::string& from, const std::string& to,
+                      const std::string& packageName);
 
 } // namespace tavrin::build

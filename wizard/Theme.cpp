@@ -21,6 +21,7 @@ const QColor kMenu(0xF0, 0xF0, 0xF0);
 const QColor kBackground(0x3A, 0x6E, 0xA5);
 const QColor kButtonFace(0xD4, 0xD0, 0xC8);
 const QColor kWindow(0xFF, 0xFF, 0xFF);
+const QColor kGrayText(0x80, 0x80, 0x80);
 
 // "MS Sans Serif" at 8 points is 11 pixels high; Liberation Sans has the same
 // metrics as the classic desktop's sans and DejaVu Sans is always there.
@@ -42,6 +43,14 @@ QFont serifFont(bool bold) {
     return font;
 }
 
+// A text colour for the enabled states only; disabled controls keep the grey
+// that tells they cannot be used.
+void setEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+    palette.setColor(QPalette::Disabled, role, kGrayText);
+}
+
 } // namespace
 
 void applyWindow(QWidget* window) {
@@ -49,9 +58,9 @@ void applyWindow(QWidget* window) {
     palette.setColor(QPalette::Window, kNone);
     palette.setColor(QPalette::WindowText, kMenu);
     palette.setColor(QPalette::Button, kButtonFace);
-    palette.setColor(QPalette::ButtonText, Qt::black);
+    setEnabledColor(palette, QPalette::ButtonText, Qt::black);
     palette.setColor(QPalette::Base, kWindow);
-    palette.setColor(QPalette::Text, Qt::black);
+    setEnabledColor(palette, QPalette::Text, Qt::black);
     palette.setColor(QPalette::Highlight, kBackground);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
@@ -67,7 +76,7 @@ void applyGroup(QGroupBox* group) {
 
 void applyEdit(QLineEdit* edit) {
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, kNone);
+    setEnabledColor(palette, QPalette::Text, kNone);
     palette.setColor(QPalette::Base, kWindow);
     edit->setPalette(palette);
     edit->setFont(sansFont(true));
@@ -76,14 +85,14 @@ void applyEdit(QLineEdit* edit) {
 void applyButton(QPushButton* button) {
     // Buttons keep the system's text colour whatever their parent's font says.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, Qt::black);
+    setEnabledColor(palette, QPalette::ButtonText, Qt::black);
     palette.setColor(QPalette::Button, kButtonFace);
     button->setPalette(palette);
 }
 
 void applyCompileButton(QPushButton* button) {
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, Qt::red);
+    setEnabledColor(palette, QPalette::ButtonText, Qt::red);
     button->setPalette(palette);
     button->setFont(sansFont(true));
 }

@@ -189,14 +189,15 @@ TEST_P(SwapConfigurationFails, LeavesEverythingAsItWas) {
     EXPECT_FALSE(apartada);
     EXPECT_EQ(entries(dir_.path()), before);
     EXPECT_EQ(readFile(dir_ / "utaux.ini"), kPatched);
-    if (GetParam().live)
+    if (GetParam().live) {
         EXPECT_EQ(readFile(dir_ / "unrealtournament.ini"), kUsers);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwapConfigurationFails,
                          ::testing::Values(FailedSwap{"SetAsideNameTaken", true, true},
                                            FailedSwap{"NoLiveConfiguration", false, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 // The real tool, through the stand-in: run with no arguments in the System
 // folder it writes the default configuration there.

@@ -1,5 +1,6 @@
-#include "TempDir.h"
 #include "build/ConfigPatch.h"
+
+#include "TempDir.h"
 #include "platform/IoFailure.h"
 
 #include <filesystem>
@@ -100,15 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"Anchor",
                   "[Editor.EditorEngine]\r\nEditPackages=Core\r\n" + kAnchor +
                       "\r\nEditPackages=UTServerAdmin\r\n",
-                  "[Editor.EditorEngine]\r\nEditPackages=Core\r\n" + kAnchor + "\r\n" +
-                      kInserted + "EditPackages=UTServerAdmin\r\n"},
+                  "[Editor.EditorEngine]\r\nEditPackages=Core\r\n" + kAnchor + "\r\n" + kInserted +
+                      "EditPackages=UTServerAdmin\r\n"},
         PatchCase{"AnchorTwice", kAnchor + "\r\nX=1\r\n" + kAnchor + "\r\n",
                   kAnchor + "\r\n" + kInserted + "X=1\r\n" + kAnchor + "\r\n" + kInserted},
         PatchCase{"AnchorBackToBack", kAnchor + "\r" + kAnchor + "\r",
                   kAnchor + "\r\n" + kInserted + kAnchor + "\r\n" + kInserted},
         PatchCase{"AnchorEndedByLoneCr", kAnchor + "\rX=1",
                   kAnchor + "\r\n" + kInserted + "X=1\r\n"},
-        PatchCase{"AnchorAsLastLine", "X=1\r\n" + kAnchor, "X=1\r\n" + kAnchor + "\r\n" + kInserted},
+        PatchCase{"AnchorAsLastLine", "X=1\r\n" + kAnchor,
+                  "X=1\r\n" + kAnchor + "\r\n" + kInserted},
         PatchCase{"AnchorWithTrailingBlank", kAnchor + " \r\n", kAnchor + " \r\n"},
         PatchCase{"AnchorWithLeadingBlank", " " + kAnchor + "\r\n", " " + kAnchor + "\r\n"},
         PatchCase{"AnchorInOtherCase", "editpackages=utbrowser\r\nEDITPACKAGES=UTBROWSER\r\n",
@@ -118,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"AnchorWithLoneLf", kAnchor + "\n\r\n", kAnchor + "\n\r\n"},
         PatchCase{"AnchorAfterLoneLf", "X\n" + kAnchor + "\r\n", "X\n" + kAnchor + "\r\n"},
         PatchCase{"NulBytesAreOrdinary", std::string("A\0B\r\n", 5), std::string("A\0B\r\n", 5)}),
-    [](const ::testing::TestParamInfo<PatchCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<PatchCase>& row) { return std::string(row.param.label); });
 
 TEST(ConfigPatch, InsertsTheNameAsGiven) {
     EXPECT_EQ(patchWhole(kAnchor + "\r\n", "Mi Logo.2"),
@@ -167,8 +169,12 @@ TEST(ConfigPatch, IgnoresInputAfterTheEndOfText) {
 TEST(ConfigPatch, GivesTheSameBytesForRandomCutsOfALargeInput) {
     std::mt19937 random(20240611);
     const char* ends[] = {"\r\n", "\r", "\n", "\r\n", "\r\n"};
-    const char* lines[] = {"[Engine.GameEngine]", "EditPackages=Core", "EditPackages=UTBrowser",
-                           "ServerPackages=SoldierSkins", "", "CacheSizeMegs=4",
+    const char* lines[] = {"[Engine.GameEngine]",
+                           "EditPackages=Core",
+                           "EditPackages=UTBrowser",
+                           "ServerPackages=SoldierSkins",
+                           "",
+                           "CacheSizeMegs=4",
                            "EditPackages=UTBrowse"};
     std::string input;
     for (int i = 0; i < 20000; ++i) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "TempDir.h"
-
 #include "build/GameTool.h"
 
 #include <algorithm>

@@ -13,6 +13,11 @@
 namespace tavrin::media {
 namespace {
 
+// Names each row of a table after its case.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& row) {
+    return row.param.name;
+}
+
 using platform::IoFailure;
 using Operation = IoFailure::Operation;
 
@@ -94,7 +99,7 @@ const FailureCase kCases[] = {
     {"WavOneByteShort", wav, Setup::Bytes, kWavHeaderSize - 1, Operation::Read, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Files, MediaFileFailureTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName<MediaFileFailureTest::ParamType>);
 
 // The whole text of the default error box, for the two failures a user meets.
 TEST(MediaFileFailureText, MissingFile) {

@@ -10,6 +10,11 @@
 namespace tavrin::media {
 namespace {
 
+// Names each row of a table after its case.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& row) {
+    return row.param.name;
+}
+
 const std::string kNotPcx = "Error: el archivo indicado no es un PCX válido!";
 const std::string kVersion = "Error: versión incorrecta de PCX!";
 const std::string k24Bits = "Error: imágenes de 24 bits no son válidas!";
@@ -93,7 +98,7 @@ const HeaderCase kFormatCases[] = {
     {"TwoColours", {.bitsPerPixel = 1, .planes = 1}, {k2Colours}},
 };
 INSTANTIATE_TEST_SUITE_P(Format, PcxHeaderTest, ::testing::ValuesIn(kFormatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName<PcxHeaderTest::ParamType>);
 
 const HeaderCase kSizeCases[] = {
     {"Edge64", edge(64), {}},
@@ -120,7 +125,7 @@ const HeaderCase kSizeCases[] = {
     {"NotSquareHidesBadEdge", {.xmax = 99, .ymax = 49}, {kNotSquare}},
 };
 INSTANTIATE_TEST_SUITE_P(Size, PcxHeaderTest, ::testing::ValuesIn(kSizeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName<PcxHeaderTest::ParamType>);
 
 const HeaderCase kBothCases[] = {
     {"NotPcxAndBadEdge", {.manufacturer = 0, .xmax = 99, .ymax = 99}, {kNotPcx, kBadEdge}},
@@ -140,7 +145,7 @@ const HeaderCase kBothCases[] = {
      {k2Colours, kBadEdge}},
 };
 INSTANTIATE_TEST_SUITE_P(FormatAndSize, PcxHeaderTest, ::testing::ValuesIn(kBothCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName<PcxHeaderTest::ParamType>);
 
 // Pictures and other files as common tools write them.
 struct SampleCase {
@@ -170,7 +175,7 @@ const SampleCase kSamples[] = {
     {"SoundIsNoPicture", "sox-mono-8-bit-22050.wav", {kNotPcx, kNotSquare}},
 };
 INSTANTIATE_TEST_SUITE_P(Samples, PcxSampleTest, ::testing::ValuesIn(kSamples),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName<PcxSampleTest::ParamType>);
 
 // Only the header is read: a file that ends right after it is judged, and so
 // is one whose data would make no sense.

@@ -10,6 +10,11 @@
 namespace tavrin::media {
 namespace {
 
+// Names each row of a table after its case.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& row) {
+    return row.param.name;
+}
+
 const std::string kStereo = "Error: no se admiten wavs stereo!";
 const std::string kRate = "Error: el sample rate ha de ser de 22kHz!";
 const std::string kBits = "Error: el wav ha de tener 8 bits por sample!";
@@ -103,7 +108,7 @@ const HeaderCase kCases[] = {
     {"FormatLowByteOne", {.format = 0x0101}, {false, kNotPcm, ""}},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, WavHeaderTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName<WavHeaderTest::ParamType>);
 
 // The tags and chunk sizes are never followed: only the bytes at the fixed
 // offsets count, whatever chunk they belong to.
@@ -156,7 +161,7 @@ const SampleCase kSamples[] = {
     {"PictureIsNoSound", "imagemagick-256-colours-64.pcx", {false, kStereo, ""}},
 };
 INSTANTIATE_TEST_SUITE_P(Samples, WavSampleTest, ::testing::ValuesIn(kSamples),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName<WavSampleTest::ParamType>);
 
 TEST(WavFileTest, ReadsOnlyTheHeader) {
     tavrin::testing::TempDir dir;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -184,6 +185,15 @@ TEST_F(PackageWorkspace, CleanUpKeepsWhatItDidNotMake) {
 // it looks for anywhere but inside the tree.
 enum class Tree { Gone, EmptyPackageFolder, OnlyClasses };
 enum class Cursor { System, Base };
+
+void PrintTo(Tree tree, std::ostream* out) {
+    static const char* const names[] = {"Gone", "EmptyPackageFolder", "OnlyClasses"};
+    *out << names[static_cast<int>(tree)];
+}
+
+void PrintTo(Cursor cursor, std::ostream* out) {
+    *out << (cursor == Cursor::System ? "System" : "Base");
+}
 
 class CleanUpOfAMissingTree : public PackageWorkspace,
                               public ::testing::WithParamInterface<std::tuple<Tree, Cursor>> {};

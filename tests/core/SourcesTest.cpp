@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +34,10 @@ struct SourceCase {
     int tamanoLogo;
     const char* expectedFile;
 };
+
+void PrintTo(const SourceCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 std::string sourceText(const SourceCase& c) {
     switch (c.source) {

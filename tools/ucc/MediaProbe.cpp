@@ -1,94 +1,105 @@
 #include "tools/ucc/MediaProbe.h"
 
-#include "tools/ucc/Files.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "tools/ucc/Text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace tavrin::ucc {
 
 namespace {
 
-unsigned byteAt(std::string_view bytes, std::size_t offset) {
-    return static_cast<unsigned char>(bytes[offset]);
+std::uint32_t littleEndian(std::string_view bytes, std::size_t offset, std::size_t width) {
+    std::uint32_t value = 0;
+    for (std::size_t i = width; i-- > 0;)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
 }
 
-unsigned word16(std::string_view bytes, std::size_t offset) {
-    return byteAt(bytes, offset) | (byteAt(bytes, offset + 1) << 8);
-}
-
-std::uint32_t word32(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(word16(bytes, offset)) |
-           (static_cast<std::uint32_t>(word16(bytes, offset + 2)) << 16);
-}
-
-bool isPowerOfTwo(long value) {
+bool isPowerOfTwo(int value) {
     return value > 0 && (value & (value - 1)) == 0;
 }
 
-constexpr std::size_t kPcxHeaderSize = 128;
-constexpr unsigned kZsoft = 10;
+std::string missingFile(std::string_view shownName) {
+    return "Can't find file " + ucc::quoted(shownName) + " for import";
+}
+
+// At most `size` bytes from the start of the file.
+std::string readHead(const std::string& path, std::size_t size) {
+    platform::InputFile file(path);
+    std::string bytes(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t got = file.readSome(bytes.data() + done, size - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.resize(done);
+    return bytes;
+}
 
 } // namespace
 
-PcxProbe probePcx(const std::string& path) {
-    PcxProbe probe;
-    const auto content = readWholeFile(path);
-    if (!content)
-        return probe;
-    const std::string_view bytes = *content;
-    if (bytes.size() < kPcxHeaderSize || byteAt(bytes, 0) != kZsoft) {
-        probe.verdict = PcxProbe::Verdict::NotPcx;
+TextureProbe probeTexture(const std::string& path, std::string_view shownName) {
+    TextureProbe probe;
+    if (!platform::fileExists(path)) {
+        probe.problem = missingFile(shownName);
         return probe;
     }
-    probe.bitsPerPixel = static_cast<int>(byteAt(bytes, 3));
-    probe.planes = static_cast<int>(byteAt(bytes, 65));
-    probe.width = static_cast<long>(word16(bytes, 8)) - static_cast<long>(word16(bytes, 4)) + 1;
-    probe.height = static_cast<long>(word16(bytes, 10)) - static_cast<long>(word16(bytes, 6)) + 1;
-    if (probe.bitsPerPixel != 8 || probe.planes != 1)
-        probe.verdict = PcxProbe::Verdict::NotPaletted;
-    else if (!isPowerOfTwo(probe.width) || !isPowerOfTwo(probe.height))
-        probe.verdict = PcxProbe::Verdict::BadSize;
-    else
-        probe.verdict = PcxProbe::Verdict::Good;
+    constexpr std::size_t kHeaderSize = 128;
+    const std::string header = readHead(path, kHeaderSize);
+    if (header.size() < kHeaderSize || static_cast<unsigned char>(header[0]) != 10) {
+        probe.problem = ucc::quoted(shownName) + " is not a PCX file";
+        return probe;
+    }
+    const auto bits = littleEndian(header, 3, 1);
+    const auto planes = littleEndian(header, 65, 1);
+    if (bits != 8 || planes != 1) {
+        probe.problem = ucc::quoted(shownName) + " must be a 256-colour PCX (8 bits in 1 plane), not " +
+                        std::to_string(bits) + " bits in " + std::to_string(planes) + " planes";
+        return probe;
+    }
+    probe.width = static_cast<int>(littleEndian(header, 8, 2)) -
+                  static_cast<int>(littleEndian(header, 4, 2)) + 1;
+    probe.height = static_cast<int>(littleEndian(header, 10, 2)) -
+                   static_cast<int>(littleEndian(header, 6, 2)) + 1;
+    if (!isPowerOfTwo(probe.width) || !isPowerOfTwo(probe.height))
+        probe.problem = ucc::quoted(shownName) + " is " + std::to_string(probe.width) + "x" +
+                        std::to_string(probe.height) + "; texture sides must be powers of two";
     return probe;
 }
 
-WavProbe probeWav(const std::string& path) {
-    WavProbe probe;
-    const auto content = readWholeFile(path);
-    if (!content)
-        return probe;
-    const std::string_view bytes = *content;
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
-        probe.verdict = WavProbe::Verdict::NotWave;
+SoundProbe probeSound(const std::string& path, std::string_view shownName) {
+    SoundProbe probe;
+    if (!platform::fileExists(path)) {
+        probe.problem = missingFile(shownName);
         return probe;
     }
-    probe.verdict = WavProbe::Verdict::Good;
-
-    // The length comes from the chunks; a file cut short still plays what it
-    // holds, so the data counted is what is really there.
+    const std::string bytes = readWholeFile(path);
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+        probe.problem = ucc::quoted(shownName) + " is not a RIFF/WAVE file";
+        return probe;
+    }
     std::uint32_t byteRate = 0;
-    std::optional<std::uint64_t> dataSize;
-    std::size_t offset = 12;
-    while (offset + 8 <= bytes.size()) {
-        const std::string_view tag = bytes.substr(offset, 4);
-        const std::uint64_t size = word32(bytes, offset + 4);
-        const std::size_t body = offset + 8;
-        const std::uint64_t available = bytes.size() - body;
-        if (tag == "fmt " && size >= 16 && available >= 16) {
-            byteRate = word32(bytes, body + 8);
-            if (byteRate == 0)
-                byteRate = word32(bytes, body + 4) * word16(bytes, body + 2) *
-                           (word16(bytes, body + 14) / 8);
-        } else if (tag == "data") {
-            dataSize = size < available ? size : available;
-        }
+    std::optional<std::uint32_t> dataSize;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string_view tag = std::string_view(bytes).substr(at, 4);
+        const std::uint32_t size = littleEndian(bytes, at + 4, 4);
+        const std::size_t body = at + 8;
+        const std::size_t available = bytes.size() - body;
+        if (tag == "fmt " && size >= 16 && available >= 16)
+            byteRate = littleEndian(bytes, body + 8, 4);
+        else if (tag == "data")
+            dataSize = static_cast<std::uint32_t>(std::min<std::size_t>(size, available));
         if (size >= available)
             break;
-        offset = body + static_cast<std::size_t>(size) + (size & 1);
+        at = body + size + (size & 1U);
     }
-    if (byteRate != 0 && dataSize)
+    if (byteRate > 0 && dataSize)
         probe.seconds = static_cast<double>(*dataSize) / byteRate;
     return probe;
 }

@@ -2,35 +2,28 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-// What the importers of the game tool need to know of a picture or a sound
-// before they take it.
+// What the game's importers demand of the media a package names. `path` is
+// where the file is; `shownName` is how the source named it, for the message.
 namespace tavrin::ucc {
 
-struct PcxProbe {
-    enum class Verdict {
-        Missing,     // no such file, or it cannot be read
-        NotPcx,      // too short for a header, or not ZSoft's
-        NotPaletted, // anything but 8 bits in one plane
-        BadSize,     // width or height not a power of two
-        Good,
-    };
-    Verdict verdict = Verdict::Missing;
-    int bitsPerPixel = 0;
-    int planes = 0;
-    long width = 0;
-    long height = 0;
+struct TextureProbe {
+    std::string problem; // empty when the file can become a texture
+    int width = 0;
+    int height = 0;
 };
 
-PcxProbe probePcx(const std::string& path);
+// A 256-colour PCX (manufacturer 10, 8 bits in one plane) whose sides are
+// powers of two, the only textures the engine can mipmap.
+TextureProbe probeTexture(const std::string& path, std::string_view shownName);
 
-struct WavProbe {
-    enum class Verdict { Missing, NotWave, Good };
-    Verdict verdict = Verdict::Missing;
-    // The playing time, when the format and data chunks give it.
-    std::optional<double> seconds;
+struct SoundProbe {
+    std::string problem;           // empty when the file can become a sound
+    std::optional<double> seconds; // known when the format and data chunks are there
 };
 
-WavProbe probeWav(const std::string& path);
+// A RIFF/WAVE file.
+SoundProbe probeSound(const std::string& path, std::string_view shownName);
 
 } // namespace tavrin::ucc

@@ -1,18 +1,24 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-// Compiling one package of EditPackages from ..\NAME\Classes\*.uc, with the
-// checks a real compile would fail on for the sources the wizard writes.
 namespace tavrin::ucc {
+
+struct CompiledClass {
+    std::string name;
+    std::string parent;
+    std::string fileName;
+};
 
 struct ImportedTexture {
     std::string name;
-    std::string file;
-    long width;
-    long height;
+    std::string file; // as the #exec line wrote it, relative to the package folder
+    int width = 0;
+    int height = 0;
 };
 
 struct ImportedSound {
@@ -23,30 +29,25 @@ struct ImportedSound {
 
 struct CompiledPackage {
     std::string name;
-    // Declared class names, in the order of their files.
-    std::vector<std::string> classes;
+    std::vector<CompiledClass> classes;
     std::vector<ImportedTexture> textures;
     std::vector<ImportedSound> sounds;
 };
 
-struct CompileOutcome {
-    enum class Kind {
-        Compiled,
-        // A package shipped with the game whose sources are not installed:
-        // the game has it compiled already.
-        Stock,
-        Failed,
-    };
-    Kind kind = Kind::Failed;
-    CompiledPackage package;
-    // The whole error line, as the game tool prints it.
-    std::string error;
+// A package that cannot be compiled; what() is the line the tool prints, such
+// as "..\NAME\Classes\FILE.uc(LINE) : Error, MESSAGE".
+class CompileFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
-// Compiles `name` from the package folder beside the working directory.
-CompileOutcome compilePackage(const std::string& name);
+// Compiles the package `name` from ..\NAME\Classes\*.uc, seen from the working
+// directory, with the media its #exec lines import from ..\NAME. Progress goes
+// to `log`. Returns nothing when there are no sources at all; throws
+// CompileFailure at the first fault.
+std::optional<CompiledPackage> compilePackage(const std::string& name, std::ostream& log);
 
-// The text of the NAME.u the stand-in writes: what it compiled, readable.
-std::string describePackage(const CompiledPackage& package);
+// The line printed when a package has no sources and is not one of the game's.
+std::string missingSourcesMessage(const std::string& name);
 
 } // namespace tavrin::ucc

@@ -1,42 +1,28 @@
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The game compares names without regard to case, and only ASCII letters fold;
-// names in other code pages compare byte for byte, as on the game's system.
+// The little text handling the tool shares. The game compares names without
+// regard to case, in plain ASCII.
 namespace tavrin::ucc {
 
-inline char foldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
+std::string_view trimBlanks(std::string_view text);
 
-inline bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return foldCase(x) == foldCase(y);
-           });
-}
+// 'text', the way the messages show names.
+std::string quoted(std::string_view text);
 
-inline bool startsWithName(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
-}
+// "1.50 s".
+std::string formatSeconds(double seconds);
 
-inline bool endsWithName(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           sameName(text.substr(text.size() - suffix.size()), suffix);
-}
+// Lines split at CR LF, a lone LF or a lone CR, without their ends. A last line
+// without an end still counts; an empty text has no lines.
+std::vector<std::string_view> splitLines(std::string_view text);
 
-inline bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-inline std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+// The whole file; throws platform::IoFailure when it cannot be read.
+std::string readWholeFile(const std::string& path);
 
 } // namespace tavrin::ucc

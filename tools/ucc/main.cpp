@@ -1,147 +1,165 @@
-// The stand-in for the game's command-line tool ucc.exe: it creates the game
-// configuration when run bare and, for "make", compiles the packages of
-// EditPackages with the checks the wizard's sources must pass. What it writes
-// as NAME.u is a readable summary, not a real package.
+// A stand-in for the game's command-line tool, so that the wizard can be run
+// and tested without the game. It behaves like the real tool where the wizard
+// can see it: the no-argument run sets up a missing configuration, and "make"
+// compiles the packages the configuration lists, writing NAME.u only for a
+// package whose sources hold up to the checks the game's compiler would make.
 
 #include "platform/FileSystem.h"
+#include "platform/IoFailure.h"
 #include "tools/ucc/Config.h"
-#include "tools/ucc/Files.h"
+#include "tools/ucc/DefaultConfig.h"
 #include "tools/ucc/PackageCompiler.h"
+#include "tools/ucc/PackageFile.h"
 #include "tools/ucc/Text.h"
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace {
 
 using namespace tavrin;
-using namespace tavrin::ucc;
 
-void say(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    // Whoever watches the tool sees each line as it happens, even through a
-    // pipe, and in order with the delays below.
-    std::fflush(stdout);
-}
-
-struct CommandLine {
+struct Options {
     std::string command;
-    std::string configName{kConfigName};
+    std::string configuration{ucc::kConfigurationName};
 };
 
-// The first plain word is the command; ini=FILE picks the configuration, as
-// for the real tool; other words (make's "all", switches) change nothing.
-CommandLine readCommandLine(int argc, char** argv) {
-    CommandLine line;
+// The first plain word is the command; KEY=VALUE words are switches, of which
+// only ini= means something here. Further words ("all") are ignored.
+Options parseArguments(int argc, char* argv[]) {
+    Options options;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (startsWithName(word, "ini=") && word.size() > 4)
-            line.configName = std::string(word.substr(4));
-        else if (line.command.empty() && word.find('=') == std::string_view::npos)
-            line.command = std::string(word);
+        const std::string argument = argv[i];
+        if (ucc::startsWithIgnoringCase(argument, "ini=")) {
+            options.configuration = argument.substr(4);
+        } else if (argument.find('=') == std::string::npos && options.command.empty()) {
+            options.command = argument;
+        }
     }
-    return line;
+    return options;
 }
 
-// Test controls: the wizard's waits are tested against a tool that is slow at
-// a chosen moment.
-std::chrono::milliseconds delayFromEnvironment(const char* variable) {
-    const char* value = std::getenv(variable);
-    long milliseconds = 0;
+// The tests slow the tool down on purpose to see what the wizard does while
+// it still runs; an unset or unreadable value means no delay.
+std::chrono::milliseconds delayFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    unsigned long milliseconds = 0;
     if (value != nullptr) {
-        const std::string_view text = value;
-        const auto [end, error] =
-            std::from_chars(text.data(), text.data() + text.size(), milliseconds);
-        if (error != std::errc() || milliseconds < 0)
+        const char* end = value + std::strlen(value);
+        if (std::from_chars(value, end, milliseconds).ptr != end)
             milliseconds = 0;
     }
     return std::chrono::milliseconds(milliseconds);
 }
 
-bool flagFromEnvironment(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+void delayBeforeWriting() {
+    platform::sleepFor(delayFromEnvironment("UCC_STANDIN_DELAY_BEFORE_MS"));
 }
 
-void pause(std::chrono::milliseconds delay) {
-    if (delay.count() > 0)
-        platform::sleepFor(delay);
+void delayAfterWriting() {
+    platform::sleepFor(delayFromEnvironment("UCC_STANDIN_DELAY_AFTER_MS"));
 }
 
-int showBanner(const std::string& configName) {
-    say("=======================================");
-    say("ucc.exe: stand-in for the game's command-line tool");
-    say("It checks and summarises packages; it compiles nothing real.");
-    say("=======================================");
-    say("");
-    say("Usage:");
-    say("   ucc make [ini=FILE]");
-    if (platform::fileExists(configName) || flagFromEnvironment("UCC_STANDIN_NO_CONFIG"))
-        return 0;
-    // A first run of the game seeds its configuration from Default.ini.
-    if (platform::fileExists(kDefaultConfigName)) {
-        if (platform::copyFile(kDefaultConfigName, configName)) {
-            say("Created " + configName + " from " + std::string(kDefaultConfigName));
-            return 0;
-        }
-    } else if (writeWholeFile(configName, builtInDefaultConfig())) {
-        say("Created " + configName + " with the default settings");
-        return 0;
-    }
-    say("Error: Can't create " + configName);
-    return 1;
+bool configurationDisabled() {
+    const char* value = std::getenv("UCC_STANDIN_NO_CONFIG");
+    return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-int abortCompile(std::string_view error) {
+void say(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+int abortCompile(const std::string& error) {
     say(error);
     say("Compile aborted due to errors.");
     return 1;
 }
 
-int make(const std::string& configName) {
-    const auto config = readWholeFile(configName);
-    if (!config)
-        return abortCompile("Error: Can't find the configuration file " + configName);
-
-    bool wroteAny = false;
-    for (const std::string& name : editPackages(*config)) {
-        say("--------------------" + name + "--------------------");
-        const std::string output = name + ".u";
-        if (platform::fileExists(output))
-            continue;
-        const CompileOutcome outcome = compilePackage(name);
-        if (outcome.kind == CompileOutcome::Kind::Stock)
-            continue;
-        if (outcome.kind == CompileOutcome::Kind::Failed)
-            return abortCompile(outcome.error);
-        say("Analyzing...");
-        for (const std::string& className : outcome.package.classes)
-            say("Parsing " + className);
-        for (const std::string& className : outcome.package.classes)
-            say("Compiling " + className);
-        pause(delayFromEnvironment("UCC_STANDIN_DELAY_BEFORE_MS"));
-        if (!writeWholeFile(output, describePackage(outcome.package)))
-            return abortCompile("Error: Can't write " + output);
-        wroteAny = true;
+int runWithoutCommand(const Options& options) {
+    say("=======================================");
+    say("ucc.exe: stand-in for the game tool");
+    say("Usage: ucc make [ini=FILE]");
+    say("=======================================");
+    if (!configurationDisabled() && !platform::fileExists(options.configuration)) {
+        delayBeforeWriting();
+        ucc::createConfiguration(options.configuration);
+        delayAfterWriting();
     }
-    if (wroteAny)
-        pause(delayFromEnvironment("UCC_STANDIN_DELAY_AFTER_MS"));
+    return 0;
+}
+
+int runMake(const Options& options) {
+    if (!platform::fileExists(options.configuration)) {
+        say("Error: Can't find configuration file " + options.configuration);
+        return 1;
+    }
+    const std::vector<std::string> packages = ucc::readValues(
+        ucc::readWholeFile(options.configuration), "Editor.EditorEngine", "EditPackages");
+    bool wrote = false;
+    for (const std::string& name : packages) {
+        if (name.empty() || platform::fileExists(name + ".u"))
+            continue;
+        std::optional<ucc::CompiledPackage> package;
+        try {
+            package = ucc::compilePackage(name, std::cout);
+        } catch (const ucc::CompileFailure& failure) {
+            return abortCompile(failure.what());
+        }
+        if (!package) {
+            // The game's own packages ship compiled, without their sources.
+            if (ucc::isStockPackage(name))
+                continue;
+            return abortCompile(ucc::missingSourcesMessage(name));
+        }
+        say("Saving " + name + ".u");
+        delayBeforeWriting();
+        if (!ucc::savePackage(*package))
+            return abortCompile("Error: Can't save " + name + ".u");
+        wrote = true;
+    }
+    if (wrote)
+        delayAfterWriting();
     say("Success - 0 error(s), 0 warnings");
     return 0;
 }
 
+std::string englishOperation(platform::IoFailure::Operation operation) {
+    switch (operation) {
+    case platform::IoFailure::Operation::Open:
+        return "Can't open";
+    case platform::IoFailure::Operation::Create:
+        return "Can't create";
+    case platform::IoFailure::Operation::Read:
+        return "Can't read";
+    case platform::IoFailure::Operation::Write:
+        return "Can't write";
+    case platform::IoFailure::Operation::Close:
+        return "Can't close";
+    }
+    return "Can't use";
+}
+
 } // namespace
 
-int main(int argc, char** argv) {
-    const CommandLine line = readCommandLine(argc, argv);
-    if (line.command.empty())
-        return showBanner(line.configName);
-    if (sameName(line.command, "make"))
-        return make(line.configName);
-    return abortCompile("Error: Unknown command '" + line.command + "'; the stand-in knows 'make'");
+int main(int argc, char* argv[]) {
+    const Options options = parseArguments(argc, argv);
+    try {
+        if (options.command.empty())
+            return runWithoutCommand(options);
+        if (ucc::equalsIgnoringCase(options.command, "make"))
+            return runMake(options);
+        say("Error: Unknown command " + ucc::quoted(options.command));
+        return 1;
+    } catch (const platform::IoFailure& failure) {
+        const std::string reason = failure.error() == 0 ? std::string("the file ends too early")
+                                                        : std::strerror(failure.error());
+        say("Error: " + englishOperation(failure.operation()) + " " + failure.file() + ": " +
+            reason);
+        return 1;
+    }
 }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang (libFuzzer, AddressSanitizer, UBSan) in
+# out/fuzz and runs each one for SECONDS (default 60), starting from the seeds
+# in fuzz/corpus. Any crash, leak, sanitizer report or timeout fails the run;
+# the input that caused it is left in out/fuzz/artifacts.
+# Usage: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+    echo "fuzz: SECONDS must be a positive whole number, not '$seconds'" >&2
+    exit 2
+fi
+
+build=out/fuzz
+CC=clang CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+mkdir -p "$build/artifacts"
+for harness in pcx_header wav_header config_patch; do
+    # New inputs go to a working corpus in the build folder; the committed
+    # seeds are only read.
+    corpus="$build/corpus/$harness"
+    mkdir -p "$corpus"
+    echo "fuzz: $harness for ${seconds} s"
+    "$build/fuzz_$harness" "$corpus" "fuzz/corpus/$harness" \
+        -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/$harness-"
+done
+echo "fuzz: no findings"

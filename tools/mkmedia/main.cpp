@@ -1,0 +1,49 @@
+// Writes the demo installation's sample media and default configuration into
+// a folder: logo.pcx, saludo.wav and Default.ini.
+
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/IoFailure.h"
+#include "tools/mkmedia/DefaultConfig.h"
+#include "tools/mkmedia/Greeting.h"
+#include "tools/mkmedia/LogoPicture.h"
+#include "tools/mkmedia/PcxWriter.h"
+#include "tools/mkmedia/WavWriter.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace tavrin;
+
+constexpr int kLogoEdge = 128;
+constexpr double kGreetingSeconds = 1.5;
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    platform::OutputFile file(path);
+    file.write(bytes);
+    file.close();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: mkmedia FOLDER\n", stderr);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    try {
+        writeFile(platform::joinPath(folder, "logo.pcx"),
+                  mkmedia::encodePcx(mkmedia::drawLogo(kLogoEdge)));
+        writeFile(platform::joinPath(folder, "saludo.wav"),
+                  mkmedia::encodeWav(mkmedia::synthesizeGreeting(kGreetingSeconds),
+                                     mkmedia::kGreetingRate));
+        writeFile(platform::joinPath(folder, "Default.ini"), mkmedia::defaultGameConfig());
+    } catch (const platform::IoFailure& failure) {
+        std::fprintf(stderr, "mkmedia: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tavrin::ucc {
+
+// The packages a fresh installation compiles, in the order the game lists them.
+inline constexpr std::array<std::string_view, 16> kStockPackages = {
+    "Core",    "Engine",        "Editor",      "UWindow",  "Fire",  "IpDrv",
+    "UWeb",    "UBrowser",      "UnrealShare", "UnrealI",  "UMenu", "IpServer",
+    "Botpack", "UTServerAdmin", "UTMenu",      "UTBrowser"};
+
+// Names compared as the game compares them, without regard to case.
+bool isStockPackage(std::string_view name);
+
+// The configuration of a fresh installation, with CR LF line ends: what the
+// tool writes when no Default.ini is there, and the demo's Default.ini.
+std::string defaultConfiguration();
+
+} // namespace tavrin::ucc
