@@ -202,7 +202,8 @@ void drawFarWall(QPainter& painter) {
 // Floor tiles in perspective: rows at equal steps of depth, columns that run
 // to the vanishing point.
 void drawFloor(QPainter& painter) {
-    const QPolygonF floor({{0, height}, {farLeft, farBottom}, {farRight, farBottom}, {width, height}});
+    const QPolygonF floor(
+        {{0, height}, {farLeft, farBottom}, {farRight, farBottom}, {width, height}});
     painter.save();
     QPainterPath clip;
     clip.addPolygon(floor);
@@ -351,8 +352,8 @@ void drawSquares(QPainter& painter) {
         painter.setBrush(square.colour);
         painter.drawRoundedRect(QRectF(square.button).adjusted(-3, -3, 3, 3), 3, 3);
         const QRectF area = squareRect(square.edge);
-        outlinedText(painter, {area.left() + 4, area.bottom() - 4},
-                     QString::fromUtf8(square.label), boldFont(11), Qt::white);
+        outlinedText(painter, {area.left() + 4, area.bottom() - 4}, QString::fromUtf8(square.label),
+                     boldFont(11), Qt::white);
     }
 }
 

@@ -82,8 +82,8 @@ void TForm2::createControls() {
         Panel2, QStringLiteral("Label3"),
         QStringLiteral("tavrin · asistente de logos para servidores de Unreal Tournament"),
         {24, 72}, red);
-    Label4 = makeLabel(Panel2, QStringLiteral("Label4"), QString(20, QLatin1Char(' ')), {24, 88},
-                       red);
+    Label4 =
+        makeLabel(Panel2, QStringLiteral("Label4"), QString(20, QLatin1Char(' ')), {24, 88}, red);
 
     // The panel's caption is drawn centred, under the labels it holds.
     Panel1 = new QLabel(QStringLiteral("Panel1"), this);
@@ -92,8 +92,8 @@ void TForm2::createControls() {
     Label1 = makeLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("tavrin"), {32, 16}, red);
     Label1->setFont(ledFont(35));
     Label1->adjustSize();
-    Label7 = makeLabel(Panel1, QStringLiteral("Label7"), QStringLiteral("Label7"), {232, 40},
-                       Qt::black);
+    Label7 =
+        makeLabel(Panel1, QStringLiteral("Label7"), QStringLiteral("Label7"), {232, 40}, Qt::black);
 
     Button1 = new QPushButton(QStringLiteral("x"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

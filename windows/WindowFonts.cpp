@@ -29,13 +29,13 @@ QFont classicFont() {
 QFont ledFont(int pixelHeight) {
     // The fourteen-segment faces draw every letter of the title; the
     // seven-segment ones only approximate some.
-    const QString led = firstInstalled({QStringLiteral("DSEG14 Classic"),
-                                        QStringLiteral("DSEG14 Modern"),
-                                        QStringLiteral("DSEG7 Classic")});
+    const QString led =
+        firstInstalled({QStringLiteral("DSEG14 Classic"), QStringLiteral("DSEG14 Modern"),
+                        QStringLiteral("DSEG7 Classic")});
     QFont font;
     if (led.isEmpty()) {
-        font = QFont(firstInstalled({QStringLiteral("DejaVu Sans Mono"),
-                                     QStringLiteral("Liberation Mono")}));
+        font = QFont(firstInstalled(
+            {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")}));
         font.setStyleHint(QFont::Monospace);
         font.setBold(true);
     } else {

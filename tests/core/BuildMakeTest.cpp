@@ -3,6 +3,7 @@
 #include "build/BuildRun.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ protected:
                         },
                         [this] {
                             keptAliveAt_.push_back(clock_.sinceStart());
-                            clock_.advance(keepAliveCost_);
+                            if (paintingTakes_)
+                                clock_.advance(paintingTakes_(keptAliveAt_.size()));
                         },
                         clock_.function()};
         return runMake(tool_, name, hooks);
@@ -54,7 +56,8 @@ protected:
     TempDir dir_;
     FakeClock clock_;
     FakeTool tool_{&clock_};
-    ms keepAliveCost_{0};
+    // How long the window takes to paint, by call (counted from 1).
+    std::function<ms(std::size_t)> paintingTakes_;
     std::vector<int> positions_;
     std::vector<ms> setAt_;
     std::vector<ms> keptAliveAt_;
@@ -139,22 +142,33 @@ TEST_F(BuildMake, CreepsTheBarAndHoldsItAtNinety) {
     EXPECT_LE(tool_.waits, 2 * 40000 / 15);
 }
 
-// Time the window spends painting counts as waiting time, but the bar never
-// moves by more than one at a time nor sooner than 300 ms after its last step.
-TEST_F(BuildMake, CountsTheTimeSpentPaintingWithoutJumping) {
-    keepAliveCost_ = 1000ms;
+// Time the window spends painting counts as waiting time: a bar that only
+// counted its sleeps would crawl here.
+TEST_F(BuildMake, CountsTheTimeSpentPainting) {
+    paintingTakes_ = [](std::size_t) { return 1000ms; };
     tool_.endAfter = 200s;
 
     run();
 
     ASSERT_EQ(positions_.size(), 92u);
     EXPECT_EQ(positions_[90], 90);
+    // One step per painting, since each one outlasts a step.
+    EXPECT_LE(setAt_[90], 95s);
+}
+
+// After a long pause the bar moves on by one, not by what it missed: it never
+// moves by more than one at a time nor sooner than 300 ms after its last step.
+TEST_F(BuildMake, NeverJumpsAfterALongPause) {
+    paintingTakes_ = [](std::size_t call) { return call % 50 == 0 ? 2000ms : 0ms; };
+    tool_.endAfter = 100s;
+
+    run();
+
+    ASSERT_EQ(positions_.size(), 92u);
     for (int i = 1; i <= 90; ++i) {
         EXPECT_EQ(positions_[i], i);
         EXPECT_GE(setAt_[i] - setAt_[i - 1], 300ms) << "position " << i;
     }
-    // One step per painting, since each one outlasts a step.
-    EXPECT_LE(setAt_[90], 95s);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ double lowerRingDistance(double x, double y, double cx, double cy, double outer,
     if (y >= cy)
         return ring;
     // Above the centre line the half ring is cut flat.
-    return std::max(ring, y - cy);
+    return std::max(ring, cy - y);
 }
 
 double lettersDistance(double x, double y) {

@@ -59,7 +59,8 @@ TextureProbe probeTexture(const std::string& path, std::string_view shownName) {
     const auto bits = littleEndian(header, 3, 1);
     const auto planes = littleEndian(header, 65, 1);
     if (bits != 8 || planes != 1) {
-        probe.problem = ucc::quoted(shownName) + " must be a 256-colour PCX (8 bits in 1 plane), not " +
+        probe.problem = ucc::quoted(shownName) +
+                        " must be a 256-colour PCX (8 bits in 1 plane), not " +
                         std::to_string(bits) + " bits in " + std::to_string(planes) + " planes";
         return probe;
     }

@@ -165,7 +165,8 @@ private:
         case Step::Name:
             if (!equalsIgnoringCase(text, stem_))
                 throw ScriptError(line, "Class name " + ucc::quoted(text) +
-                                            " does not match the file name " + ucc::quoted(fileName_));
+                                            " does not match the file name " +
+                                            ucc::quoted(fileName_));
             facts_.className = text;
             step_ = Step::Keyword;
             break;
@@ -217,12 +218,13 @@ private:
         const char opening = bracket == ')' ? '(' : '{';
         if (open_.empty())
             throw ScriptError(line, "Unexpected " + ucc::quoted(std::string(1, bracket)) +
-                                        " with no matching " + ucc::quoted(std::string(1, opening)));
+                                        " with no matching " +
+                                        ucc::quoted(std::string(1, opening)));
         const auto [top, topLine] = open_.back();
         if (top != opening)
             throw ScriptError(line, "Unexpected " + ucc::quoted(std::string(1, bracket)) +
-                                        " before the " + ucc::quoted(std::string(1, top)) + " of line " +
-                                        std::to_string(topLine) + " is closed");
+                                        " before the " + ucc::quoted(std::string(1, top)) +
+                                        " of line " + std::to_string(topLine) + " is closed");
         open_.pop_back();
     }
 

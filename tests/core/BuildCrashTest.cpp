@@ -1,0 +1,218 @@
+#include "FakeTool.h"
+#include "TempDir.h"
+#include "build/BuildRun.h"
+#include "build/ConfigPatch.h"
+#include "package/Sources.h"
+#include "package/Workspace.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace build = tavrin::build;
+namespace package = tavrin::package;
+using tavrin::testing::GameFolder;
+using tavrin::testing::readFile;
+using tavrin::testing::writeFile;
+
+const std::string kName = "milogo";
+
+// The user's own configuration, with things our patched copy would not give
+// back as they are: a lone LF inside a line and no line end at the end.
+const std::string kUsers = "; mi servidor\r\n"
+                           "[Engine.GameEngine]\r\n"
+                           "ServerPackages=MiMod\r\n"
+                           "[Editor.EditorEngine]\r\n"
+                           "EditPackages=Core\r\n"
+                           "EditPackages=UTBrowser\r\n"
+                           "EditPackages=UTServerAdmin\r\n"
+                           "Nota=una\nlinea\r\n"
+                           "Final=sin fin de linea";
+// What a build of `kName` makes live: the user's file, patched.
+std::string patchedUsers() {
+    build::ConfigPatcher patcher(kName);
+    std::string out;
+    patcher.feed(kUsers, out);
+    patcher.finish(out);
+    return out;
+}
+
+int occurrences(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+// A game installation with the stand-in tool and a logo package prepared in
+// it, as the wizard leaves it when "Compilar" is pressed.
+class CrashSafety : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prepare();
+        fs::current_path(game_.system());
+    }
+    void TearDown() override { ::unsetenv("UCC_STANDIN_DELAY_BEFORE_MS"); }
+
+    void prepare() {
+        const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
+        const package::PackageInputs inputs{kName, media + "imagemagick-256-colours-64.pcx",
+                                            media + "sox-mono-8-bit-22050.wav", true};
+        bool creado = false;
+        base_ = package::createAndFill(game_.base(), inputs, creado);
+        package::writesplash(base_, kName);
+        package::writeSplashHUDMutator(base_, kName, true, 128);
+        package::writesplashnotify(base_, kName);
+    }
+
+    // The core of "Compilar", from the configuration check to its restore.
+    bool runBuild() {
+        fs::current_path(game_.system());
+        build::GameTool tool(base_);
+        build::ensureConfiguration(tool, {});
+        build::writePatchedCopy("unrealtournament.ini", "utaux.ini", kName);
+        bool apartada = false;
+        if (!build::swapConfiguration(apartada))
+            return false;
+        liveWhileBuilding_ = readFile(game_.system() / "unrealtournament.ini");
+        const bool built = build::runMake(tool, kName, {});
+        if (apartada)
+            package::restoreConfiguration();
+        return built;
+    }
+
+    // The configuration files in the System folder, by name.
+    std::set<std::string> configurationFiles() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(game_.system())) {
+            if (entry.path().extension() == ".ini")
+                names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    // A build after the crash puts the user's file back byte for byte, with
+    // our package listed once while it runs.
+    void expectTheNextBuildRestoresTheUsersFile() {
+        EXPECT_TRUE(runBuild());
+        EXPECT_EQ(occurrences(liveWhileBuilding_, "EditPackages=" + kName + "\r\n"), 1);
+        EXPECT_EQ(configurationFiles(), std::set<std::string>{"unrealtournament.ini"});
+        EXPECT_EQ(readFile(game_.system() / "unrealtournament.ini"), kUsers);
+        EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
+    }
+
+    GameFolder game_;
+    std::string base_;
+    std::string liveWhileBuilding_;
+};
+
+TEST_F(CrashSafety, AnUninterruptedBuildGivesTheUsersFileBack) {
+    writeFile(game_.system() / "UnrealTournament.ini", kUsers);
+    expectTheNextBuildRestoresTheUsersFile();
+    EXPECT_EQ(liveWhileBuilding_, patchedUsers());
+}
+
+// The wizard is killed while the game tool compiles; the configuration files
+// stay as they were at that moment.
+TEST_F(CrashSafety, KilledWhileTheToolRuns) {
+    writeFile(game_.system() / "UnrealTournament.ini", kUsers);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The tool goes into the same group, so that one kill takes both.
+        ::setpgid(0, 0);
+        ::close(report[0]);
+        ::setenv("UCC_STANDIN_DELAY_BEFORE_MS", "60000", 1);
+        build::GameTool tool(base_);
+        bool told = false;
+        const auto tell = [&] {
+            if (told)
+                return;
+            told = true;
+            const char state = tool.hasEnded() ? 'e' : 'r';
+            [[maybe_unused]] const auto ignored = ::write(report[1], &state, 1);
+        };
+        try {
+            build::ensureConfiguration(tool, {});
+            build::writePatchedCopy("unrealtournament.ini", "utaux.ini", kName);
+            bool apartada = false;
+            build::swapConfiguration(apartada);
+            build::runMake(tool, kName, {nullptr, tell});
+        } catch (...) {
+        }
+        tell();
+        ::pause();
+        ::_exit(0);
+    }
+    ::setpgid(child, child);
+    ::close(report[1]);
+    pollfd watch{report[0], POLLIN, 0};
+    char state = 0;
+    if (::poll(&watch, 1, 60000) == 1 && ::read(report[0], &state, 1) != 1)
+        state = 0;
+    ::close(report[0]);
+    ::kill(-child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_NE(state, 0) << "the build never got to the wait";
+    ASSERT_EQ(state, 'r') << "the tool had already ended";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(configurationFiles(), (std::set<std::string>{"unrealtournament.ini", "utaux2.ini"}));
+    EXPECT_EQ(readFile(game_.system() / "utaux2.ini"), kUsers);
+
+    expectTheNextBuildRestoresTheUsersFile();
+}
+
+// The other moments a build can be cut off at, each as the files stand then.
+struct CutOff {
+    const char* label;
+    const char* live;  // the live configuration: "user", "patched" or none
+    const char* copy;  // "utaux.ini": "patched", "half" or none
+    bool userSetAside; // "utaux2.ini" holds the user's file
+};
+
+class CrashSafetyAt : public CrashSafety, public ::testing::WithParamInterface<CutOff> {
+protected:
+    static void put(const fs::path& file, const char* what) {
+        const std::string patched = patchedUsers();
+        if (what == nullptr)
+            return;
+        if (std::string(what) == "user")
+            writeFile(file, kUsers);
+        else if (std::string(what) == "patched")
+            writeFile(file, patched);
+        else
+            writeFile(file, patched.substr(0, patched.size() / 2));
+    }
+};
+
+TEST_P(CrashSafetyAt, TheNextBuildGivesTheUsersFileBack) {
+    put(game_.system() / "unrealtournament.ini", GetParam().live);
+    put(game_.system() / "utaux.ini", GetParam().copy);
+    if (GetParam().userSetAside)
+        writeFile(game_.system() / "utaux2.ini", kUsers);
+
+    expectTheNextBuildRestoresTheUsersFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CrashSafetyAt,
+                         ::testing::Values(CutOff{"WhileWritingTheCopy", "user", "half", false},
+                                           CutOff{"BeforeTheFirstRename", "user", "patched", false},
+                                           CutOff{"AfterTheFirstRename", nullptr, "patched", true},
+                                           CutOff{"AfterTheSecondRename", "patched", nullptr, true},
+                                           CutOff{"AfterTheRestoreDeleted", nullptr, nullptr,
+                                                  true}),
+                         [](const auto& row) { return std::string(row.param.label); });
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "app/Boxes.h"
+#include "app/WizardState.h"
+#include "windows/JpegDecode.h"
+#include "windows/JpegPicture.h"
+#include "windows/Unit3.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using tavrin::estado;
+using tavrin::JpegPicture;
+using tavrin::TForm3;
+
+namespace {
+
+// Opens the window modally as the wizard does and runs action inside its
+// event loop. A window that does not close is closed by force after a long
+// guard time, so a fault fails the test instead of hanging it.
+bool execWith(QDialog& dialog, const std::function<void()>& action) {
+    bool forced = false;
+    QTimer::singleShot(0, &dialog, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &dialog, [&] {
+        forced = true;
+        dialog.QDialog::done(QDialog::Rejected);
+    });
+    guard.start(10000);
+    dialog.exec();
+    return !forced;
+}
+
+QPushButton* button(QWidget& form, const char* name) {
+    return form.findChild<QPushButton*>(QString::fromUtf8(name));
+}
+
+void click(QWidget& form, const char* name) {
+    QPushButton* target = button(form, name);
+    ASSERT_NE(target, nullptr) << name;
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+class BoxCapture {
+public:
+    BoxCapture() { tavrin::captureBoxes(&log); }
+    ~BoxCapture() { tavrin::captureBoxes(nullptr); }
+    BoxCapture(const BoxCapture&) = delete;
+    BoxCapture& operator=(const BoxCapture&) = delete;
+    tavrin::BoxLog log;
+};
+
+struct SizeButton {
+    const char* name;
+    int size;
+    QColor square; // the colour of its square in the picture
+    // The square as the game draws it on 800 x 600, scaled to the picture.
+    QRectF squareArea() const { return {12 * 0.8, 150 * 0.8, size * 0.8, size * 0.8}; }
+};
+
+void PrintTo(const SizeButton& button, std::ostream* out) {
+    *out << button.name;
+}
+
+const SizeButton sizeButtons[] = {
+    {"Button1", 256, QColor(40, 120, 255)},
+    {"Button2", 128, QColor(40, 205, 70)},
+    {"Button3", 64, QColor(255, 90, 40)},
+};
+
+class SizeChooserButton : public ::testing::TestWithParam<SizeButton> {};
+
+} // namespace
+
+TEST_P(SizeChooserButton, StoresItsSizeAndCloses) {
+    TForm3 form;
+    estado.tamano_logo = 0;
+    ASSERT_TRUE(execWith(form, [&] { click(form, GetParam().name); }));
+    EXPECT_EQ(estado.tamano_logo, GetParam().size);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_P(SizeChooserButton, LiesOnItsOwnSquareInThePicture) {
+    TForm3 form;
+    const QPushButton* target = button(form, GetParam().name);
+    ASSERT_NE(target, nullptr);
+    const auto* image1 = form.findChild<JpegPicture*>(QStringLiteral("Image1"));
+    ASSERT_NE(image1, nullptr);
+    const QPoint centre = target->geometry().center() - image1->pos();
+
+    for (const SizeButton& other : sizeButtons) {
+        const bool inside = other.squareArea().contains(centre);
+        if (other.size >= GetParam().size) {
+            EXPECT_TRUE(inside) << "outside the " << other.size << " square";
+        } else {
+            EXPECT_FALSE(inside) << "inside the smaller " << other.size << " square";
+        }
+    }
+
+    const QImage picture = tavrin::decodeJpeg(tavrin::chooserPictureJpeg(), nullptr);
+    ASSERT_FALSE(picture.isNull());
+    const QColor under = picture.pixelColor(centre);
+    const QColor expected = GetParam().square;
+    constexpr int tolerance = 24;
+    EXPECT_NEAR(under.red(), expected.red(), tolerance) << under.name().toStdString();
+    EXPECT_NEAR(under.green(), expected.green(), tolerance) << under.name().toStdString();
+    EXPECT_NEAR(under.blue(), expected.blue(), tolerance) << under.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeChooserButton, ::testing::ValuesIn(sizeButtons),
+                         [](const ::testing::TestParamInfo<SizeButton>& row) {
+                             return std::string(row.param.name);
+                         });
+
+namespace {
+
+struct OtherClose {
+    const char* name;
+    std::function<void(TForm3&)> close;
+};
+
+void PrintTo(const OtherClose& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class SizeChooserClosedWithoutChoice : public ::testing::TestWithParam<OtherClose> {};
+
+} // namespace
+
+TEST_P(SizeChooserClosedWithoutChoice, KeepsTheSizeTheCallerSet) {
+    TForm3 form;
+    estado.tamano_logo = 256;
+    ASSERT_TRUE(execWith(form, [&] { GetParam().close(form); }));
+    EXPECT_EQ(estado.tamano_logo, 256);
+    EXPECT_FALSE(form.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SizeChooserClosedWithoutChoice,
+    ::testing::Values(OtherClose{"CloseBox", [](TForm3& form) { form.close(); }},
+                      OtherClose{"Escape",
+                                 [](TForm3& form) {
+                                     QTest::keyClick(button(form, "Button1"), Qt::Key_Escape);
+                                 }}),
+    [](const ::testing::TestParamInfo<OtherClose>& row) { return std::string(row.param.name); });
+
+TEST(SizeChooser, EachOpeningStartsFromWhatTheCallerSet) {
+    TForm3 form;
+    estado.tamano_logo = 256;
+    ASSERT_TRUE(execWith(form, [&] { click(form, "Button3"); }));
+    EXPECT_EQ(estado.tamano_logo, 64);
+
+    // Back in step 2 and Next again: the wizard sets 256 and opens it again.
+    estado.tamano_logo = 256;
+    ASSERT_TRUE(execWith(form, [&] { form.close(); }));
+    EXPECT_EQ(estado.tamano_logo, 256);
+
+    estado.tamano_logo = 256;
+    ASSERT_TRUE(execWith(form, [&] { click(form, "Button2"); }));
+    EXPECT_EQ(estado.tamano_logo, 128);
+}
+
+TEST(SizeChooser, DecodesThePictureWhenFirstShownAndPaintsIt) {
+    BoxCapture boxes;
+    TForm3 form;
+    auto* image1 = form.findChild<JpegPicture*>(QStringLiteral("Image1"));
+    ASSERT_NE(image1, nullptr);
+    EXPECT_FALSE(image1->isDecoded());
+
+    form.show();
+    EXPECT_TRUE(image1->isDecoded());
+    EXPECT_EQ(image1->image().size(), QSize(640, 480));
+
+    const QImage painted = image1->grab().toImage();
+    const QImage decoded = tavrin::decodeJpeg(image1->jpeg(), nullptr);
+    for (const QPoint at : {QPoint(400, 100), QPoint(320, 240), QPoint(639, 479)}) {
+        EXPECT_EQ(painted.pixel(at), decoded.pixel(at)) << at.x() << "," << at.y();
+    }
+    form.hide();
+    EXPECT_TRUE(boxes.log.messages.isEmpty());
+}
+
+TEST(SizeChooser, BrokenPictureIsReportedAndTheButtonsStillWork) {
+    BoxCapture boxes;
+    TForm3 form;
+    auto* image1 = form.findChild<JpegPicture*>(QStringLiteral("Image1"));
+    ASSERT_NE(image1, nullptr);
+    const QByteArray broken = tavrin::chooserPictureJpeg().left(2000);
+    image1->setJpeg(broken);
+    QString detail;
+    ASSERT_TRUE(tavrin::decodeJpeg(broken, &detail).isNull());
+
+    estado.tamano_logo = 256;
+    ASSERT_TRUE(execWith(form, [&] {
+        // The report comes once the window is up, not from inside its painting.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.log.messages.isEmpty(); }, 5000));
+        click(form, "Button2");
+    }));
+    ASSERT_EQ(boxes.log.messages.size(), 1);
+    EXPECT_EQ(boxes.log.messages.front(),
+              QStringLiteral("No se ha podido mostrar la imagen de los tamaños del logo (") +
+                  detail +
+                  QStringLiteral("). Puedes elegir el tamaño con los botones igualmente."));
+    EXPECT_TRUE(image1->image().isNull());
+    EXPECT_EQ(estado.tamano_logo, 128);
+
+    // Opening it again does not report the same failure twice.
+    ASSERT_TRUE(execWith(form, [&] { form.close(); }));
+    EXPECT_EQ(boxes.log.messages.size(), 1);
+}
+
+TEST(SizeChooser, TabGoesFromTheLargestSizeToTheSmallest) {
+    TForm3 form;
+    QPushButton* first = button(form, "Button1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->nextInFocusChain(), button(form, "Button2"));
+    EXPECT_EQ(button(form, "Button2")->nextInFocusChain(), button(form, "Button3"));
+}

@@ -1,0 +1,290 @@
+#include "WizardFixture.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+using namespace tavrin;
+using namespace tavrin::testing;
+
+namespace {
+
+const QString kBuildFailed = QStringLiteral("Hubo algún error al compilar.");
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Screen step4(const QString& name) {
+    return {QStringLiteral(" Paso 4 "),
+            name + QStringLiteral(".u ha sido compilado sin errores."),
+            QStringLiteral("Para instalar el logo en tu servidor añade las siguientes líneas"),
+            QStringLiteral("a tu ini (unrealtournament.ini para ut, tacticalops.ini para TO...)"),
+            QStringLiteral(" "),
+            QStringLiteral("En la sección [Engine.GameEngine] debe aparecer:"),
+            QStringLiteral(" "),
+            false,
+            false,
+            false,
+            false,
+            true,
+            QStringLiteral("Terminar"),
+            true,
+            QStringLiteral("Nuevo"),
+            true,
+            4};
+}
+
+class WizardBuildTest : public WizardFixture {
+protected:
+    void TearDown() override {
+        ::unsetenv("UCC_STANDIN_DELAY_AFTER_MS");
+        ::unsetenv("UCC_STANDIN_DELAY_BEFORE_MS");
+        WizardFixture::TearDown();
+    }
+
+    void reachStep3(const QString& name = QStringLiteral("milogo"),
+                    const std::string& picture = {}) {
+        open();
+        click("botonsig");
+        fillStep2(name, picture.empty() ? game.picture() : picture, game.sound());
+        click("botonsig");
+        ASSERT_EQ(estado.paso, 3) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    }
+
+    std::string configuration() const { return readFile(game.system() / "UnrealTournament.ini"); }
+
+    void expectFailedBuildLeftNothing(const std::string& userConfiguration) {
+        EXPECT_EQ(boxes.messages, QStringList{kBuildFailed});
+        Screen s = screen();
+        EXPECT_EQ(s.paso, 3);
+        EXPECT_TRUE(s.progress);
+        EXPECT_EQ(child<QProgressBar>("ProgressBar")->value(), 100);
+        EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
+        EXPECT_TRUE(s.cancelEnabled);
+        EXPECT_FALSE(s.nextEnabled);
+        EXPECT_EQ(namesIn(game.system()),
+                  (std::vector<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+        EXPECT_EQ(configuration(), userConfiguration);
+        EXPECT_FALSE(fs::exists(game.root() / "milogo"));
+    }
+};
+
+TEST_F(WizardBuildTest, ASuccessfulBuildLeavesOnlyThePackage) {
+    const std::string before = configuration();
+    reachStep3();
+    click("compilar");
+
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(screen(), step4(QStringLiteral("milogo")));
+    EXPECT_EQ(memoLines(),
+              (QStringList{QStringLiteral(" "), QStringLiteral("ServerPackages=milogo"),
+                           QStringLiteral("ServerActors=milogo.SplashNotify")}));
+    EXPECT_EQ(namesIn(game.system()),
+              (std::vector<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+    EXPECT_EQ(configuration(), before);
+    EXPECT_FALSE(fs::exists(game.root() / "milogo"));
+    EXPECT_TRUE(fs::exists(game.picture())) << "the user's own media stay";
+    EXPECT_TRUE(estado.limpiado);
+    EXPECT_FALSE(estado.configuracionApartada);
+
+    // "Nuevo" starts again; the name is now taken by the compiled package.
+    click("botoncancel");
+    EXPECT_EQ(estado.paso, 1);
+    EXPECT_EQ(text("Label3"),
+              QStringLiteral("tener también las carpetas \\kestal\\ y \\system\\ , entre otras."));
+    EXPECT_FALSE(child<QPushButton>("botoncancel")->isEnabled());
+    click("botonsig");
+    click("botonsig");
+    EXPECT_EQ(boxes.messages.last(),
+              QStringLiteral("El nombre que has indicado para el logo no es válido, o ya existe "
+                             "un paquete con ese nombre."));
+    EXPECT_TRUE(fs::exists(game.system() / "milogo.u"));
+}
+
+TEST_F(WizardBuildTest, TerminarOpensTheAboutWindowAndHidesTheWizard) {
+    reachStep3();
+    click("compilar");
+    ASSERT_EQ(estado.paso, 4);
+    click("botonsig");
+    EXPECT_EQ(aboutOpenings, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(WizardBuildTest, DiagnosticLinesStayBelowTheServerLines) {
+    reachStep3();
+    child<QPlainTextEdit>("Memo")->appendPlainText(QStringLiteral("bitrate:44100"));
+    click("compilar");
+    ASSERT_EQ(estado.paso, 4);
+    EXPECT_EQ(memoLines(),
+              (QStringList{QStringLiteral(" "), QStringLiteral("ServerPackages=milogo"),
+                           QStringLiteral("ServerActors=milogo.SplashNotify"),
+                           QStringLiteral("bitrate:44100")}));
+}
+
+struct FailedConfiguration {
+    const char* title;
+    std::string bytes;
+};
+
+class FailedBuildTest : public WizardBuildTest,
+                        public ::testing::WithParamInterface<FailedConfiguration> {};
+
+TEST_P(FailedBuildTest, TheUserConfigurationComesBackUnchanged) {
+    writeFile(game.system() / "UnrealTournament.ini", GetParam().bytes);
+    reachStep3();
+    click("compilar");
+    expectFailedBuildLeftNothing(GetParam().bytes);
+}
+
+std::string withoutAnchor() {
+    std::string bytes = stockConfiguration();
+    bytes.erase(bytes.find("EditPackages=UTBrowser\r\n"), 24);
+    return bytes;
+}
+
+std::string anchorWithBlank() {
+    std::string bytes = stockConfiguration();
+    bytes.replace(bytes.find("EditPackages=UTBrowser\r\n"), 24, "EditPackages=UTBrowser \r\n");
+    return bytes;
+}
+
+std::string lineFeedsOnly() {
+    std::string bytes = stockConfiguration();
+    std::string result;
+    for (char c : bytes)
+        if (c != '\r')
+            result += c;
+    return result;
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, FailedBuildTest,
+                         ::testing::Values(FailedConfiguration{"NoAnchor", withoutAnchor()},
+                                           FailedConfiguration{"AnchorWithTrailingBlank",
+                                                               anchorWithBlank()},
+                                           FailedConfiguration{"LineFeedsOnly", lineFeedsOnly()}),
+                         [](const ::testing::TestParamInfo<FailedConfiguration>& row) {
+                             return std::string(row.param.title);
+                         });
+
+TEST_F(WizardBuildTest, BrokenMediaFailTheBuildAndCompilingAgainFailsTheSameWay) {
+    // Typed by hand, a picture skips the dialog's check; the tool refuses it.
+    writeFile(game.root() / "Media" / "wide.pcx", makePcx(128, 64));
+    const std::string before = configuration();
+    reachStep3(QStringLiteral("milogo"), (game.root() / "Media" / "wide.pcx").string());
+    click("compilar");
+    expectFailedBuildLeftNothing(before);
+
+    boxes.messages.clear();
+    click("compilar");
+    EXPECT_EQ(boxes.messages, QStringList{kBuildFailed});
+    EXPECT_EQ(configuration(), before);
+    EXPECT_FALSE(fs::exists(game.system() / "milogo.u"));
+
+    // Back to step 2 and Next prepares the package anew.
+    click("botoncancel");
+    EXPECT_EQ(estado.paso, 2);
+    type("ruta_foto", QString::fromStdString(game.picture()));
+    click("botonsig");
+    EXPECT_EQ(estado.paso, 3);
+    boxes.messages.clear();
+    click("compilar");
+    EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(WizardBuildTest, TheAnchorTwiceStillBuildsAndRestores) {
+    std::string bytes = stockConfiguration() + "[Extra]\r\nEditPackages=UTBrowser\r\n";
+    writeFile(game.system() / "UnrealTournament.ini", bytes);
+    reachStep3();
+    click("compilar");
+    EXPECT_EQ(estado.paso, 4);
+    EXPECT_EQ(configuration(), bytes);
+}
+
+TEST_F(WizardBuildTest, WithoutAConfigurationTheToolMakesOne) {
+    fs::remove(game.system() / "UnrealTournament.ini");
+    reachStep3();
+    click("compilar");
+    EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    const std::string made = configuration();
+    EXPECT_NE(made.find("EditPackages=UTBrowser\r\n"), std::string::npos);
+    EXPECT_EQ(made.find("EditPackages=milogo"), std::string::npos);
+}
+
+TEST_F(WizardBuildTest, AConfigurationLeftAsideComesBack) {
+    const std::string user = stockConfiguration();
+    fs::remove(game.system() / "UnrealTournament.ini");
+    writeFile(game.system() / "utaux2.ini", user);
+    reachStep3();
+    click("compilar");
+    EXPECT_EQ(estado.paso, 4);
+    EXPECT_EQ(namesIn(game.system()),
+              (std::vector<std::string>{"milogo.u", "ucc.exe", "unrealtournament.ini"}));
+    EXPECT_EQ(readFile(game.system() / "unrealtournament.ini"), user);
+}
+
+TEST_F(WizardBuildTest, AfterAnInterruptedBuildTheUsersFileWinsOverThePatchedCopy) {
+    const std::string user = stockConfiguration();
+    writeFile(game.system() / "utaux2.ini", user);
+    writeFile(game.system() / "UnrealTournament.ini", user + "EditPackages=oldlogo\r\n");
+    reachStep3();
+    click("compilar");
+    EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(readFile(game.system() / "unrealtournament.ini"), user);
+    EXPECT_FALSE(fs::exists(game.system() / "utaux2.ini"));
+}
+
+TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) {
+    const std::string before = configuration();
+    fs::create_directories(game.system() / "utaux2.ini");
+    reachStep3();
+    click("compilar");
+    EXPECT_EQ(boxes.messages, QStringList{QStringLiteral("w0ot. Algo ha petao...")});
+    EXPECT_EQ(estado.paso, 3);
+    EXPECT_FALSE(child<QPushButton>("compilar")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("botoncancel")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
+    EXPECT_TRUE(shown("ProgressBar"));
+    EXPECT_EQ(configuration(), before);
+    EXPECT_TRUE(fs::exists(game.system() / "utaux.ini"));
+    EXPECT_FALSE(estado.configuracionApartada);
+
+    // Closing the window cleans the package up and leaves the configuration.
+    form.reset();
+    EXPECT_FALSE(fs::exists(game.root() / "milogo"));
+    EXPECT_EQ(configuration(), before);
+}
+
+TEST_F(WizardBuildTest, ThePackageAppearingEndsTheWaitWhileTheToolRuns) {
+    ::setenv("UCC_STANDIN_DELAY_AFTER_MS", "60000", 1);
+    reachStep3();
+    QElapsedTimer timer;
+    timer.start();
+    click("compilar");
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(WizardBuildTest, ACloseRequestDuringTheWaitIsHandledAfterIt) {
+    ::setenv("UCC_STANDIN_DELAY_BEFORE_MS", "1500", 1);
+    const std::string before = configuration();
+    reachStep3();
+    bool closedDuringWait = false;
+    QTimer::singleShot(300, form.get(), [this, &closedDuringWait] {
+        form->close();
+        closedDuringWait = form->isVisible();
+    });
+    click("compilar");
+    EXPECT_TRUE(closedDuringWait) << "the window stays while the build waits";
+    EXPECT_EQ(estado.paso, 4);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 5000));
+    EXPECT_EQ(configuration(), before);
+}
+
+} // namespace
