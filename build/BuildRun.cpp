@@ -1,5 +1,6 @@
 #include "build/BuildRun.h"
 
+#include "package/Workspace.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -58,12 +59,11 @@ void ensureConfiguration(Tool& tool, const WaitHooks& hooks) {
     const bool live = platform::fileExists(kLive);
     if (setAside && live) {
         // The set-aside file is the user's own; the live one only our copy.
-        platform::deleteFile(kLive);
-        platform::renameFile(kSetAside, kLive);
+        package::restoreConfiguration();
         return;
     }
     if (setAside) {
-        platform::renameFile(kSetAside, kLive);
+        platform::renameFile(kSetAside, package::liveConfigurationName());
         return;
     }
     if (live)
@@ -82,11 +82,14 @@ void ensureConfiguration(Tool& tool, const WaitHooks& hooks) {
 }
 
 bool swapConfiguration(bool& configuracionApartada) {
-    if (!platform::renameFile(kLive, kSetAside))
+    // The patched copy goes live under the user's spelling of the name, which
+    // is the one the clean-up then gives back to the user's file.
+    const std::string live = package::liveConfigurationName();
+    if (!platform::renameFile(live, kSetAside))
         return false;
     // From here on the user's file waits aside and must be put back.
     configuracionApartada = true;
-    platform::renameFile(kPatched, kLive);
+    platform::renameFile(kPatched, live);
     return true;
 }
 

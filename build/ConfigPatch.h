@@ -28,7 +28,6 @@ private:
     void extendLine(std::string_view piece);
     // Whether the open line, completed by `rest`, is exactly the anchor.
     bool completesAnchor(std::string_view rest) const;
-    void endInput(std::string& out);
 
     std::string insertion_;
     // Bytes of the open line matched against the anchor so far; the line can
@@ -43,8 +42,8 @@ private:
 };
 
 // Writes the patched copy: reads `from`, creates `to` (replacing it), both relative to the working
-// directory, in chunks of 64 KiB. Open, read, create, write and close failures throw
-// platform::IoFailure; a copy begun before a failure stays as far as it got.
+// directory, in chunks of 64 KiB; memory stays within a few chunks. Open, read, create, write and
+// close failures throw platform::IoFailure; a copy begun before a failure stays as far as it got.
 void writePatchedCopy(const std::string& from, const std::string& to,
                       const std::string& packageName);
 

@@ -14,7 +14,7 @@ WavVerdict checkWavHeader(std::span<const unsigned char, kWavHeaderSize> header)
     const unsigned format = detail::uint16At<20>(header);
     const unsigned channels = detail::uint16At<22>(header);
     const std::uint32_t sampleRate = detail::uint32At<24>(header);
-    const unsigned bitsPerSample = detail::uint16At<32>(header);
+    const unsigned bitsPerSample = detail::uint16At<34>(header);
 
     if (channels != 1)
         return {false, "Error: no se admiten wavs stereo!", {}};

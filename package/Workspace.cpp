@@ -37,9 +37,17 @@ std::string createAndFill(const std::string& executableDir, const PackageInputs&
     return base;
 }
 
+std::string liveConfigurationName() {
+    // Case-sensitive systems find the game's configuration only under the
+    // spelling it had, so the user's file goes back under that one.
+    const std::string existing = platform::existingName("unrealtournament.ini");
+    return existing.empty() ? std::string("UnrealTournament.ini") : existing;
+}
+
 void restoreConfiguration() {
-    platform::deleteFile("UnrealTournament.ini");
-    platform::renameFile("utaux2.ini", "unrealtournament.ini");
+    const std::string live = liveConfigurationName();
+    platform::deleteFile(live);
+    platform::renameFile("utaux2.ini", live);
 }
 
 void limpiar(const std::string& base, const std::string& name, bool& configuracionApartada) {

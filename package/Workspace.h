@@ -22,9 +22,14 @@ struct PackageInputs {
 std::string createAndFill(const std::string& executableDir, const PackageInputs& inputs,
                           bool& creado);
 
+// The name of the live game configuration in the working directory as it is
+// spelled there, or the game's own spelling "UnrealTournament.ini" when there
+// is none.
+std::string liveConfigurationName();
+
 // Puts the user's configuration back in the working directory (the game's
-// System folder after a build): deletes "UnrealTournament.ini", then renames
-// "utaux2.ini" to "unrealtournament.ini".
+// System folder after a build): deletes the live configuration, our patched
+// copy, then renames "utaux2.ini" to the name the live file had.
 void restoreConfiguration();
 
 // The clean-up `limpiar` after its first step, which the caller takes (setting

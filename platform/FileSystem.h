@@ -16,6 +16,10 @@ namespace tavrin::platform {
 // match in sorted order; components that do not exist keep their spelling.
 std::string resolvePath(std::string_view path);
 
+// The spelling under which the last component of `path` exists, or an empty
+// text when nothing exists there.
+std::string existingName(std::string_view path);
+
 // `base` + "\" + `rest`, the way the program builds paths.
 std::string joinPath(std::string_view base, std::string_view rest);
 

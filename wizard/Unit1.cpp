@@ -535,11 +535,11 @@ void TForm1::compila() {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    // Enter is Next and Esc is Cancel wherever the focus is, as long as the
+    // button can be used; Space still presses the focused button.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        QPushButton* target = focused != nullptr ? focused : botonsig;
-        if (target->isVisible() && target->isEnabled())
-            target->click();
+        if (botonsig->isVisible() && botonsig->isEnabled())
+            botonsig->click();
         return;
     }
     if (key == Qt::Key_Escape) {

@@ -127,6 +127,14 @@ std::string resolvePath(std::string_view path) {
     return native.empty() ? std::string(".") : native;
 }
 
+std::string existingName(std::string_view path) {
+    const std::string native = resolvePath(path);
+    if (!entryExists(native))
+        return {};
+    const auto slash = native.rfind('/');
+    return slash == std::string::npos ? native : native.substr(slash + 1);
+}
+
 std::string joinPath(std::string_view base, std::string_view rest) {
     std::string joined(base);
     joined += '\\';

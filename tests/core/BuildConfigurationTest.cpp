@@ -50,15 +50,16 @@ protected:
 };
 
 // An interrupted build left the user's file aside and our patched copy live:
-// the user's own file must come back, not be thrown away.
+// the user's own file must come back, not be thrown away, under the name the
+// live file had.
 TEST_F(BuildConfiguration, PutsTheUsersFileBackAfterAnInterruptedBuild) {
     writeFile(dir_ / "utaux2.ini", kUsers);
     writeFile(dir_ / "UnrealTournament.ini", kPatched);
 
     ensureConfiguration(tool_, hooks());
 
-    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"unrealtournament.ini"});
-    EXPECT_EQ(readFile(dir_ / "unrealtournament.ini"), kUsers);
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"UnrealTournament.ini"});
+    EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), kUsers);
     EXPECT_TRUE(tool_.starts.empty());
 }
 
@@ -67,8 +68,8 @@ TEST_F(BuildConfiguration, MakesTheSetAsideFileLive) {
 
     ensureConfiguration(tool_, hooks());
 
-    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"unrealtournament.ini"});
-    EXPECT_EQ(readFile(dir_ / "unrealtournament.ini"), kUsers);
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"UnrealTournament.ini"});
+    EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), kUsers);
     EXPECT_TRUE(tool_.starts.empty());
 }
 
@@ -141,8 +142,9 @@ TEST_F(BuildConfiguration, ReturnsAtOnceWhenTheToolCannotStart) {
 
 class SwapConfiguration : public BuildConfiguration {};
 
+// The patched copy goes live under the user's spelling of the name.
 TEST_F(SwapConfiguration, SetsTheUsersFileAsideAndThePatchedCopyLive) {
-    writeFile(dir_ / "UnrealTournament.ini", kUsers);
+    writeFile(dir_ / "unrealtournament.ini", kUsers);
     writeFile(dir_ / "utaux.ini", kPatched);
     bool apartada = false;
 

@@ -83,7 +83,7 @@ protected:
         bool apartada = false;
         if (!build::swapConfiguration(apartada))
             return false;
-        liveWhileBuilding_ = readFile(game_.system() / "unrealtournament.ini");
+        liveWhileBuilding_ = readFile(game_.system() / "UnrealTournament.ini");
         const bool built = build::runMake(tool, kName, {});
         if (apartada)
             package::restoreConfiguration();
@@ -105,8 +105,8 @@ protected:
     void expectTheNextBuildRestoresTheUsersFile() {
         EXPECT_TRUE(runBuild());
         EXPECT_EQ(occurrences(liveWhileBuilding_, "EditPackages=" + kName + "\r\n"), 1);
-        EXPECT_EQ(configurationFiles(), std::set<std::string>{"unrealtournament.ini"});
-        EXPECT_EQ(readFile(game_.system() / "unrealtournament.ini"), kUsers);
+        EXPECT_EQ(configurationFiles(), std::set<std::string>{"UnrealTournament.ini"});
+        EXPECT_EQ(readFile(game_.system() / "UnrealTournament.ini"), kUsers);
         EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
     }
 
@@ -168,7 +168,7 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
     ASSERT_NE(state, 0) << "the build never got to the wait";
     ASSERT_EQ(state, 'r') << "the tool had already ended";
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(configurationFiles(), (std::set<std::string>{"unrealtournament.ini", "utaux2.ini"}));
+    EXPECT_EQ(configurationFiles(), (std::set<std::string>{"UnrealTournament.ini", "utaux2.ini"}));
     EXPECT_EQ(readFile(game_.system() / "utaux2.ini"), kUsers);
 
     expectTheNextBuildRestoresTheUsersFile();
@@ -198,7 +198,7 @@ protected:
 };
 
 TEST_P(CrashSafetyAt, TheNextBuildGivesTheUsersFileBack) {
-    put(game_.system() / "unrealtournament.ini", GetParam().live);
+    put(game_.system() / "UnrealTournament.ini", GetParam().live);
     put(game_.system() / "utaux.ini", GetParam().copy);
     if (GetParam().userSetAside)
         writeFile(game_.system() / "utaux2.ini", kUsers);

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 #include "platform/IoFailure.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -43,6 +44,18 @@ std::string patchInPieces(const std::string& input, const std::vector<std::size_
     patcher.feed(std::string_view(input).substr(from), out);
     patcher.finish(out);
     return out;
+}
+
+// Large outputs are compared by their first difference, not printed whole.
+::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    const auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(diff.first - actual.begin());
+    return ::testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
+           << at << ": got \"" << actual.substr(at, 40) << "\", expected \""
+           << expected.substr(at, 40) << "\"";
 }
 
 struct PatchCase {
@@ -149,7 +162,7 @@ TEST(ConfigPatch, PassesALongLineThroughAsItArrives) {
     EXPECT_EQ(out, "\r\n" + kAnchor + "\r\n" + kInserted);
 
     // A long line that starts like the anchor is not one.
-    EXPECT_EQ(patchWhole(kAnchor + piece + "\r\n"), kAnchor + piece + "\r\n");
+    EXPECT_TRUE(sameBytes(patchWhole(kAnchor + piece + "\r\n"), kAnchor + piece + "\r\n"));
 }
 
 TEST(ConfigPatch, IgnoresInputAfterTheEndOfText) {
@@ -191,7 +204,7 @@ TEST(ConfigPatch, GivesTheSameBytesForRandomCutsOfALargeInput) {
                 break;
             cuts.push_back(at);
         }
-        ASSERT_EQ(patchInPieces(input, cuts), whole) << "round " << round;
+        ASSERT_TRUE(sameBytes(patchInPieces(input, cuts), whole)) << "round " << round;
     }
 }
 
@@ -221,8 +234,8 @@ TEST_F(ConfigPatchFile, WritesThePatchedCopy) {
     writeFile(dir_ / "UnrealTournament.ini", input);
     writePatchedCopy("unrealtournament.ini", "utaux.ini", "milogo");
 
-    EXPECT_EQ(readFile(dir_ / "utaux.ini"), expected);
-    EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), input);
+    EXPECT_TRUE(sameBytes(readFile(dir_ / "utaux.ini"), expected));
+    EXPECT_TRUE(sameBytes(readFile(dir_ / "UnrealTournament.ini"), input));
 }
 
 TEST_F(ConfigPatchFile, ReplacesAnEarlierCopy) {

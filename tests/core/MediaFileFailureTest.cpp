@@ -1,7 +1,7 @@
+#include "TempDir.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "platform/IoFailure.h"
-#include "tests/core/TempDir.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,5 +1,5 @@
+#include "TempDir.h"
 #include "media/WavCheck.h"
-#include "tests/core/TempDir.h"
 
 #include <array>
 #include <cstdint>

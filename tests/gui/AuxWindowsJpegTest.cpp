@@ -51,7 +51,7 @@ TEST_P(JpegDecodeFailure, GivesNoImageAndSaysWhy) {
     EXPECT_TRUE(image.isNull());
     EXPECT_FALSE(error.isEmpty());
     if (GetParam().exactError != nullptr) {
-        EXPECT_EQ(error, QString::fromUtf8(GetParam().exactError));
+        EXPECT_EQ(error.toStdString(), GetParam().exactError);
     }
     // Without somewhere to put the description it fails the same way.
     EXPECT_TRUE(decodeJpeg(data, nullptr).isNull());
@@ -60,7 +60,7 @@ TEST_P(JpegDecodeFailure, GivesNoImageAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JpegDecodeFailure,
     ::testing::Values(
-        BrokenJpeg{"Empty", [] { return QByteArray(); }, "Empty input buffer"},
+        BrokenJpeg{"Empty", [] { return QByteArray(); }, "Empty input file"},
         BrokenJpeg{"NotAJpeg", [] { return QByteArray("not a picture"); },
                    "Not a JPEG file: starts with 0x6e 0x6f"},
         BrokenJpeg{"HeaderOnly", [] { return chooserPictureJpeg().left(300); }, nullptr},

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Configurations, FailedBuildTest,
 
 TEST_F(WizardBuildTest, BrokenMediaFailTheBuildAndCompilingAgainFailsTheSameWay) {
     // Typed by hand, a picture skips the dialog's check; the tool refuses it.
-    writeFile(game.root() / "Media" / "wide.pcx", makePcx(128, 64));
+    writeFile(game.root() / "Media" / "wide.pcx", makePcx(100, 100));
     const std::string before = configuration();
     reachStep3(QStringLiteral("milogo"), (game.root() / "Media" / "wide.pcx").string());
     click("compilar");
@@ -224,9 +224,10 @@ TEST_F(WizardBuildTest, AConfigurationLeftAsideComesBack) {
     reachStep3();
     click("compilar");
     EXPECT_EQ(estado.paso, 4);
+    // Back under the game's own spelling, which case-sensitive systems need.
     EXPECT_EQ(namesIn(game.system()),
-              (std::vector<std::string>{"milogo.u", "ucc.exe", "unrealtournament.ini"}));
-    EXPECT_EQ(readFile(game.system() / "unrealtournament.ini"), user);
+              (std::vector<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+    EXPECT_EQ(configuration(), user);
 }
 
 TEST_F(WizardBuildTest, AfterAnInterruptedBuildTheUsersFileWinsOverThePatchedCopy) {
@@ -236,8 +237,9 @@ TEST_F(WizardBuildTest, AfterAnInterruptedBuildTheUsersFileWinsOverThePatchedCop
     reachStep3();
     click("compilar");
     EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(readFile(game.system() / "unrealtournament.ini"), user);
-    EXPECT_FALSE(fs::exists(game.system() / "utaux2.ini"));
+    EXPECT_EQ(namesIn(game.system()),
+              (std::vector<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+    EXPECT_EQ(configuration(), user);
 }
 
 TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) {

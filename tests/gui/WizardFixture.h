@@ -5,6 +5,7 @@
 #include "app/WizardState.h"
 #include "wizard/Unit1.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -83,14 +84,17 @@ protected:
     }
 
     void click(const char* button) {
-        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+        QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
     }
 
     void type(const char* edit, const QString& text) {
         QLineEdit* field = child<QLineEdit>(edit);
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        // One key per character, also for letters that are not ASCII.
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        EXPECT_EQ(field->text(), text);
     }
 
     bool shown(const char* name) const { return child<QWidget>(name)->isVisibleTo(form.get()); }

@@ -167,7 +167,7 @@ TEST_F(WizardStepsTest, EnterIsNextAndEscapeIsCancel) {
     EXPECT_EQ(screen().paso, 2);
     fillStep2(QStringLiteral("milogo"), game.picture(), game.sound());
     QTest::keyClick(child<QLineEdit>("ruta_audio"), Qt::Key_Return);
-    EXPECT_EQ(screen().paso, 3);
+    EXPECT_EQ(screen().paso, 3) << boxes.messages.join(QLatin1Char('|')).toStdString();
     QTest::keyClick(form.get(), Qt::Key_Return); // Next is disabled in step 3
     EXPECT_EQ(screen().paso, 3);
     QTest::keyClick(form.get(), Qt::Key_Escape);

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UccDelay,
                                                      "UnrealTournament.ini",
                                                      "",
                                                      true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 } // namespace
 } // namespace tavrin::testing

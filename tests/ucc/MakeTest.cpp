@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                           false},
         ConfigurationCase{"PackageListedTwice", GameFolder::configuration({"milogo", "milogo"}),
                           true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // One fault put into the wizard's package, and the line the tool must print.
 struct FaultCase {
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.files = {{"notes.txt", {"class Splash expands Mutator;"}}};
                   },
                   "Error: Can't find files matching ..\\milogo\\Classes\\*.uc"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 } // namespace
 } // namespace tavrin::testing

@@ -87,9 +87,10 @@ TEST_P(UccSetupRunKeeps, TheFolderAsItWas) {
     ASSERT_EQ(game.run({}, environment).exitCode, 0);
 
     EXPECT_EQ(game.systemFiles(), before);
-    if (*param.existingName != '\0')
+    if (*param.existingName != '\0') {
         EXPECT_EQ(readFile(game.system() / param.existingName),
                   "[Engine.GameEngine]\r\nUser=1\r\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptConfigurationCase{"ExistingInOtherCase", "unrealtournament.ini", true, false},
         KeptConfigurationCase{"NoConfigModeWithDefaultIni", "", true, true},
         KeptConfigurationCase{"NoConfigModeWithoutDefaultIni", "", false, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 } // namespace
 } // namespace tavrin::testing

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,10 @@ struct RleCase {
     int width;
     std::vector<std::uint8_t> row;
 };
+
+void PrintTo(const RleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PcxRunLength : public ::testing::TestWithParam<RleCase> {};
 

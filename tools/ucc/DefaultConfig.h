@@ -16,7 +16,7 @@ inline constexpr std::array<std::string_view, 16> kStockPackages = {
 bool isStockPackage(std::string_view name);
 
 // The configuration of a fresh installation, with CR LF line ends: what the
-// tool writes when no Default.ini is there, and the demo's Default.ini.
+// tool writes when the game folder has no Default.ini to copy.
 std::string defaultConfiguration();
 
 } // namespace tavrin::ucc

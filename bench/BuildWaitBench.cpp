@@ -1,0 +1,119 @@
+// The build's wait for the game tool: the processor time it takes while the
+// bar holds at 90, and how soon it returns once the tool has ended.
+#include "build/BuildRun.h"
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// A tool that is a real process (so the wait is the real one) and simply
+// sleeps for a given time without ever writing the package.
+class SleepingTool : public tavrin::build::Tool {
+public:
+    explicit SleepingTool(std::string seconds) : seconds_(std::move(seconds)) {}
+    bool start(const std::vector<std::string>&) override {
+        return process_.start("/bin/sleep", {seconds_}, ".");
+    }
+    bool hasEnded() override { return process_.hasEnded(); }
+    bool waitForEnd(std::chrono::milliseconds timeout) override {
+        return process_.waitForEnd(timeout);
+    }
+
+private:
+    std::string seconds_;
+    tavrin::platform::Process process_;
+};
+
+double processorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// About 10 s of waiting on a tool that does not end sooner, with the bar's
+// clock sped up so that it reaches 90 within the first 1.5 s and holds there
+// for the rest. The goal is under 2 % of one core.
+void BM_WaitHoldingAtNinety(benchmark::State& state) {
+    TempFolder folder;
+    fs::current_path(folder.path());
+    int lastPosition = 0;
+    for (auto _ : state) {
+        SleepingTool tool("10");
+        const auto start = Clock::now();
+        tavrin::build::WaitHooks hooks{[&](int position) {
+                                           if (position <= 90)
+                                               lastPosition = position;
+                                       },
+                                       [] {},
+                                       [start] { return start + 100 * (Clock::now() - start); }};
+        const double processorBefore = processorSeconds();
+        tavrin::build::runMake(tool, "milogo", hooks);
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["cpu_percent_of_one_core"] =
+            100.0 * (processorSeconds() - processorBefore) / wall;
+        state.counters["wall_s"] = wall;
+    }
+    state.counters["bar_held_at"] = lastPosition;
+}
+BENCHMARK(BM_WaitHoldingAtNinety)->Iterations(1)->Unit(benchmark::kSecond);
+
+// From the moment the tool ends to runMake's return, with the real game tool
+// launch on a tool that ends 200 ms after its start. The goal is a median
+// under 20 ms.
+void BM_ResultAfterTheToolEnds(benchmark::State& state) {
+    TempFolder game;
+    fs::create_directories(game.path() / "System");
+    fs::create_symlink(TOOL_END_PROBE, game.path() / "System" / "ucc.exe");
+    fs::current_path(game.path() / "System");
+    ::setenv("UCC_STANDIN_DELAY_AFTER_MS", "200", 1);
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        fs::remove("ended.txt");
+        tavrin::build::GameTool tool(game.path().string());
+        tavrin::build::runMake(tool, "milogo", {});
+        const auto returned = Clock::now().time_since_epoch();
+        long long ended = 0;
+        std::ifstream("ended.txt") >> ended;
+        const auto latency = returned - std::chrono::nanoseconds(ended);
+        latencies.push_back(std::chrono::duration<double, std::milli>(latency).count());
+    }
+    ::unsetenv("UCC_STANDIN_DELAY_AFTER_MS");
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["max_ms"] = latencies.back();
+}
+BENCHMARK(BM_ResultAfterTheToolEnds)->Iterations(25)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

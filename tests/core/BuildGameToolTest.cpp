@@ -1,0 +1,61 @@
+#include "FakeTool.h"
+#include "TempDir.h"
+#include "build/GameTool.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tavrin::build::GameTool;
+using tavrin::testing::GameFolder;
+using tavrin::testing::readFile;
+using tavrin::testing::TempDir;
+using tavrin::testing::writeFile;
+
+TEST(GameTool, CountsAsEndedWhenItCannotStart) {
+    TempDir noGame;
+    fs::create_directories(noGame / "System");
+    GameTool tool(noGame.str());
+
+    EXPECT_TRUE(tool.hasEnded()) << "never started";
+    EXPECT_FALSE(tool.start({}));
+    EXPECT_TRUE(tool.hasEnded());
+    EXPECT_TRUE(tool.waitForEnd(0ms));
+}
+
+// The tool is BASE\system\ucc.exe run in BASE\System, whatever the working
+// directory of the wizard: its default configuration lands there.
+TEST(GameTool, RunsInTheSystemFolder) {
+    GameFolder game;
+    writeFile(game.system() / "Default.ini", "[Engine.Engine]\r\n");
+    TempDir elsewhere;
+    fs::current_path(elsewhere.path());
+    GameTool tool(game.base());
+
+    ASSERT_TRUE(tool.start({}));
+    EXPECT_TRUE(tool.waitForEnd(60s));
+
+    EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), "[Engine.Engine]\r\n");
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+TEST(GameTool, WaitsForItsEnd) {
+    GameFolder game;
+    ::setenv("UCC_STANDIN_DELAY_BEFORE_MS", "1000", 1);
+    GameTool tool(game.base());
+
+    const bool started = tool.start({});
+    ::unsetenv("UCC_STANDIN_DELAY_BEFORE_MS");
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(tool.waitForEnd(10ms));
+    EXPECT_FALSE(tool.hasEnded());
+    EXPECT_TRUE(tool.waitForEnd(60s));
+    EXPECT_TRUE(tool.hasEnded());
+    EXPECT_TRUE(fs::exists(game.system() / "UnrealTournament.ini"));
+}
+
+} // namespace
