@@ -95,14 +95,14 @@ bool swapConfiguration(bool& configuracionApartada) {
 
 bool runMake(Tool& tool, const std::string& name, const WaitHooks& hooks) {
     const Waiting waiting(hooks);
-    const std::string package = name + ".u";
+    const std::string compiled = name + ".u";
     tool.start({"make", "all"});
     int position = 0;
     waiting.setProgress(position);
     // Measured on the clock, so that time the window spends painting counts,
     // and from the last advance, so that a late wake never advances twice.
     auto nextStep = waiting.now() + kStep;
-    while (!platform::fileExists(package) && !tool.hasEnded()) {
+    while (!platform::fileExists(compiled) && !tool.hasEnded()) {
         if (position < kHold) {
             const auto now = waiting.now();
             if (now >= nextStep) {
@@ -116,7 +116,7 @@ bool runMake(Tool& tool, const std::string& name, const WaitHooks& hooks) {
             waiting.waitOnTool(tool);
     }
     waiting.setProgress(100);
-    return platform::fileExists(package);
+    return platform::fileExists(compiled);
 }
 
 } // namespace tavrin::build

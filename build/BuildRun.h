@@ -22,15 +22,16 @@ struct WaitHooks {
 // First matching case:
 //  - "utaux2.ini" and "unrealtournament.ini" both exist: an earlier build was interrupted while
 //    the user's configuration waited as "utaux2.ini" and the live file is the patched copy, so
-//    the live file is deleted and "utaux2.ini" renamed to "unrealtournament.ini";
-//  - only "utaux2.ini": it is renamed to "unrealtournament.ini";
+//    the live file is deleted and "utaux2.ini" takes its name;
+//  - only "utaux2.ini": it is renamed to "UnrealTournament.ini";
 //  - no "unrealtournament.ini": the tool is started with no arguments, and the wait lasts 100 ms,
 //    then until the file exists or the tool has ended.
+// Names are matched without regard to case; a live file keeps the spelling it has.
 void ensureConfiguration(Tool& tool, const WaitHooks& hooks);
 
-// Puts the patched copy in place: renames "unrealtournament.ini" to "utaux2.ini" (on failure
+// Puts the patched copy in place: renames the live configuration to "utaux2.ini" (on failure
 // returns false and does nothing else), sets `configuracionApartada` as soon as that rename has
-// succeeded, then renames "utaux.ini" to "unrealtournament.ini" (result ignored).
+// succeeded, then renames "utaux.ini" to the live configuration's name (result ignored).
 bool swapConfiguration(bool& configuracionApartada);
 
 // Runs "make all" and waits until name + ".u" exists in the working directory or the tool has

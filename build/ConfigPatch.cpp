@@ -36,10 +36,11 @@ std::uint64_t equalBytes(std::uint64_t word, std::uint64_t pattern) {
     return ~(((zeroWhereEqual & kLowBits) + kLowBits) | zeroWhereEqual | kLowBits);
 }
 
-// The CRs of a span that are not followed by an LF, in order, eight bytes at
-// a time. A configuration is mostly short lines that end in CR LF, which come
-// out unchanged; looking at each line on its own would cost more than the
-// copy. A CR at the very end of the span counts: its LF is not known yet.
+// The CRs of a span that are not followed by an LF, in order, found a block
+// of bytes at a time. A configuration is mostly short lines that end in CR LF,
+// which come out unchanged; looking at each line on its own would cost more
+// than the copy. A CR at the very end of the span counts: its LF is not known
+// yet.
 class LoneCrFinder {
 public:
     LoneCrFinder(const char* from, const char* end)

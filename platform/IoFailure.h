@@ -32,4 +32,8 @@ private:
 // The reason for a system error number, in Spanish.
 std::string spanishReason(int error);
 
+// The system error number that stands for a Windows error code (what
+// GetLastError() returns), so that both systems give the same reasons.
+int errnoFromWindowsError(unsigned long code);
+
 } // namespace tavrin::platform

@@ -1,0 +1,135 @@
+#include "platform/FileSystem.h"
+#include "platform/win32/Win32Support.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tavrin::platform {
+
+using win32::narrow;
+using win32::nativePath;
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+DWORD attributesOf(std::string_view path) {
+    return ::GetFileAttributesW(nativePath(path).c_str());
+}
+
+} // namespace
+
+// Windows already matches names without regard to case, and a name that does
+// not exist yet keeps the spelling it is given, so only the separators need
+// work. Repeated separators are merged, but not the two that open a network
+// path.
+std::string resolvePath(std::string_view path) {
+    std::string native;
+    native.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const bool separator = isSeparator(path[i]);
+        if (separator && i > 1 && isSeparator(path[i - 1]))
+            continue;
+        native += separator ? '\\' : path[i];
+    }
+    return native.empty() ? std::string(".") : native;
+}
+
+std::string existingName(std::string_view path) {
+    std::string native = resolvePath(path);
+    while (native.size() > 1 && native.back() == '\\')
+        native.pop_back();
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(win32::widen(native).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    ::FindClose(search);
+    return narrow(found.cFileName);
+}
+
+std::string joinPath(std::string_view base, std::string_view rest) {
+    std::string joined(base);
+    joined += '\\';
+    joined += rest;
+    return joined;
+}
+
+bool fileExists(std::string_view path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool folderExists(std::string_view path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool copyFile(std::string_view from, std::string_view to) {
+    return ::CopyFileW(nativePath(from).c_str(), nativePath(to).c_str(), FALSE) != 0;
+}
+
+bool deleteFile(std::string_view path) {
+    return ::DeleteFileW(nativePath(path).c_str()) != 0;
+}
+
+// MoveFileW never replaces an existing target; a change of case only is the
+// same file and goes through.
+bool renameFile(std::string_view from, std::string_view to) {
+    return ::MoveFileW(nativePath(from).c_str(), nativePath(to).c_str()) != 0;
+}
+
+bool createFolder(std::string_view path) {
+    return ::CreateDirectoryW(nativePath(path).c_str(), nullptr) != 0;
+}
+
+bool removeFolder(std::string_view path) {
+    return ::RemoveDirectoryW(nativePath(path).c_str()) != 0;
+}
+
+bool changeDirectory(std::string_view path) {
+    return ::SetCurrentDirectoryW(nativePath(path).c_str()) != 0;
+}
+
+std::string currentDirectory() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return narrow(std::wstring_view(buffer.data(), length));
+        buffer.resize(length);
+    }
+}
+
+std::string executableDirectory() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return currentDirectory();
+        if (length < buffer.size()) {
+            std::wstring_view path(buffer.data(), length);
+            const auto slash = path.find_last_of(L"\\/");
+            return slash == std::wstring_view::npos ? currentDirectory()
+                                                    : narrow(path.substr(0, slash));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void sleepFor(std::chrono::milliseconds duration) {
+    // Sleep takes at most INFINITE - 1 ms at a time.
+    constexpr std::chrono::milliseconds kLongest(INFINITE - 1);
+    while (duration > kLongest) {
+        ::Sleep(INFINITE - 1);
+        duration -= kLongest;
+    }
+    if (duration.count() > 0)
+        ::Sleep(static_cast<DWORD>(duration.count()));
+}
+
+} // namespace tavrin::platform
