@@ -114,8 +114,11 @@ std::string executableDirectory() {
         if (length < buffer.size()) {
             std::wstring_view path(buffer.data(), length);
             const auto slash = path.find_last_of(L"\\/");
-            return slash == std::wstring_view::npos ? currentDirectory()
-                                                    : narrow(path.substr(0, slash));
+            if (slash == std::wstring_view::npos)
+                return currentDirectory();
+            // A program at the top of a drive lives in "C:\", not in "C:".
+            const bool driveRoot = slash == 2 && path[1] == L':';
+            return narrow(path.substr(0, driveRoot ? slash + 1 : slash));
         }
         buffer.resize(buffer.size() * 2);
     }

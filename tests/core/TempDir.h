@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace tavrin::testing {
@@ -12,8 +14,19 @@ namespace tavrin::testing {
 class TempDir {
 public:
     TempDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        // A random name, taken only if it is new: create_directory says
+        // whether this call made the folder, so two tests never share one.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        const auto temp = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path candidate = temp / ("tavrin-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("no new temporary folder in " + temp.string());
     }
     ~TempDir() {
         std::filesystem::current_path(previous_);

@@ -1,0 +1,24 @@
+# Cross build for 64-bit Windows with Debian's mingw-w64 (the POSIX thread
+# flavour, which std::thread needs), run under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Programs that carry their runtime with them: a test copies ucc.exe into a
+# game folder of its own, where no MinGW DLL would be found.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Tests, and GoogleTest's listing of them, run under Wine, which shows this
+# machine's root folder as drive Z:.
+find_program(TAVRIN_WINE NAMES wine wine64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${TAVRIN_WINE}")
+set(TAVRIN_TEST_PATH_PREFIX "Z:" CACHE STRING "Where the tests see this machine's root folder")
