@@ -7,7 +7,7 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     exit 1
 fi
 scripts/setup.sh
-scripts/build.sh default
+scripts/build.sh default tavrin ucc mkmedia
 game=$(scripts/make-demo.sh out/default)
 echo "run: starting tavrin in the demo game folder $game"
 cd "$game"

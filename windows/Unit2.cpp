@@ -40,7 +40,12 @@ void makePanel(QFrame* panel, const QString& name, const QRect& geometry) {
 
 TForm2::TForm2(QWidget* mainWindow, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), mainWindow_(mainWindow),
-      terminate_(&QCoreApplication::quit) {
+      terminate_([] {
+          // Leaves every running event loop at once, the modal one of this
+          // window and the application's own; quit() would first ask every
+          // window to close and can be refused.
+          QCoreApplication::exit(0);
+      }) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("s0bre Tavr1n..."));
     setFont(classicFont());

@@ -21,7 +21,7 @@ public:
     explicit TForm2(QWidget* mainWindow, QWidget* parent = nullptr);
 
     // How the window ends the application; tests replace it. Defaults to
-    // QCoreApplication::quit.
+    // QCoreApplication::exit(0).
     void setTerminate(std::function<void()> terminate);
 
     // Every way of closing the window (button, Enter, Esc, a close request)

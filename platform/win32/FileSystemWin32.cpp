@@ -19,6 +19,22 @@ DWORD attributesOf(std::string_view path) {
     return ::GetFileAttributesW(nativePath(path).c_str());
 }
 
+// Whether two paths name one file or folder, whatever their spelling.
+bool sameEntry(const std::wstring& a, const std::wstring& b) {
+    const auto identify = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
+        win32::Handle entry(
+            ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return entry.valid() && ::GetFileInformationByHandle(entry.get(), &info);
+    };
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    return identify(a, first) && identify(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
 } // namespace
 
 // Windows already matches names without regard to case, and a name that does
@@ -74,10 +90,21 @@ bool deleteFile(std::string_view path) {
     return ::DeleteFileW(nativePath(path).c_str()) != 0;
 }
 
-// MoveFileW never replaces an existing target; a change of case only is the
-// same file and goes through.
+// MoveFileW never replaces an existing target. A target that is the source
+// under another case is a change of case, which goes through a temporary name
+// in the same folder: not every file system takes it in one step.
 bool renameFile(std::string_view from, std::string_view to) {
-    return ::MoveFileW(nativePath(from).c_str(), nativePath(to).c_str()) != 0;
+    const std::wstring source = nativePath(from);
+    const std::wstring target = nativePath(to);
+    if (!sameEntry(source, target))
+        return ::MoveFileW(source.c_str(), target.c_str()) != 0;
+    const std::wstring aside = target + L".tavrin-rename";
+    if (!::MoveFileW(source.c_str(), aside.c_str()))
+        return false;
+    if (::MoveFileW(aside.c_str(), target.c_str()))
+        return true;
+    ::MoveFileW(aside.c_str(), source.c_str());
+    return false;
 }
 
 bool createFolder(std::string_view path) {
@@ -95,7 +122,8 @@ bool changeDirectory(std::string_view path) {
 std::string currentDirectory() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        const DWORD length =
+            ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
         if (length == 0)
             return {};
         if (length < buffer.size())

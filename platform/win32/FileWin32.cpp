@@ -82,9 +82,8 @@ struct OutputFile::Impl {
 
 OutputFile::OutputFile(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->path = path;
-    impl_->file.reset(::CreateFileW(win32::nativePath(path).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    impl_->file.reset(::CreateFileW(win32::nativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!impl_->file.valid())
         throw IoFailure(Operation::Create, path, win32::errnoForPath(::GetLastError(), path));
     impl_->buffer.reserve(kBufferSize);

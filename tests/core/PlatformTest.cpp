@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace tavrin;
@@ -14,6 +18,28 @@ using tavrin::testing::TempDir;
 using tavrin::testing::writeFile;
 
 namespace {
+
+// The names in a folder as they are spelled on disk; a case-insensitive file
+// system would answer fs::exists() for any spelling.
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+#ifdef _WIN32
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+#endif
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -29,27 +55,53 @@ protected:
 struct Resolution {
     const char* asked;
     const char* expected; // relative to the temp folder
+    // What Windows is given: its file system already ignores case, so only the
+    // separators change.
+    const char* onWindows;
 };
 
 class ResolveTest : public PlatformTest, public ::testing::WithParamInterface<Resolution> {};
 
 TEST_P(ResolveTest, MatchesEveryComponentWithoutRegardToCase) {
-    EXPECT_EQ(platform::resolvePath(GetParam().asked), GetParam().expected);
+#ifdef _WIN32
+    const std::string expected = GetParam().onWindows;
+    const std::string separator = "\\";
+#else
+    const std::string expected = GetParam().expected;
+    const std::string separator = "/";
+#endif
+    EXPECT_EQ(platform::resolvePath(GetParam().asked), expected);
     const std::string absolute = dir.str() + "\\" + GetParam().asked;
-    EXPECT_EQ(platform::resolvePath(absolute), dir.str() + "/" + GetParam().expected);
+    EXPECT_EQ(platform::resolvePath(absolute), dir.str() + separator + expected);
+    if (fs::exists(dir / GetParam().expected)) {
+        EXPECT_TRUE(fs::equivalent(platform::resolvePath(absolute), dir / GetParam().expected));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ResolveTest,
-    ::testing::Values(Resolution{"system\\ucc.exe", "System/ucc.exe"},
-                      Resolution{"SYSTEM/UCC.EXE", "System/ucc.exe"},
-                      Resolution{"System\\unrealtournament.ini", "System/UnrealTournament.ini"},
-                      Resolution{"maps", "Maps"},
+    ::testing::Values(Resolution{"system\\ucc.exe", "System/ucc.exe", "system\\ucc.exe"},
+                      Resolution{"SYSTEM/UCC.EXE", "System/ucc.exe", "SYSTEM\\UCC.EXE"},
+                      Resolution{"System\\unrealtournament.ini", "System/UnrealTournament.ini",
+                                 "System\\unrealtournament.ini"},
+                      Resolution{"maps", "Maps", "maps"},
                       // What does not exist keeps the spelling asked for.
-                      Resolution{"system\\NewFile.u", "System/NewFile.u"},
-                      Resolution{"Nuevo\\Classes\\splash.uc", "Nuevo/Classes/splash.uc"}));
+                      Resolution{"system\\NewFile.u", "System/NewFile.u", "system\\NewFile.u"},
+                      Resolution{"Nuevo\\Classes\\splash.uc", "Nuevo/Classes/splash.uc",
+                                 "Nuevo\\Classes\\splash.uc"}));
+
+#ifdef _WIN32
+TEST(WindowsPaths, RepeatedSeparatorsMergeExceptANetworkPathsOpening) {
+    EXPECT_EQ(platform::resolvePath("C:\\juego\\\\System//ucc.exe"), "C:\\juego\\System\\ucc.exe");
+    EXPECT_EQ(platform::resolvePath("//servidor/juego/System"), "\\\\servidor\\juego\\System");
+    EXPECT_EQ(platform::resolvePath(""), ".");
+}
+#endif
 
 TEST_F(PlatformTest, ExactSpellingWinsThenTheFirstInSortedOrder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder on Windows cannot hold two spellings of one name";
+#endif
     writeFile(dir / "b/Logo.pcx", "1");
     writeFile(dir / "b/LOGO.pcx", "2");
     writeFile(dir / "b/logo.PCX", "3");
@@ -71,7 +123,8 @@ TEST_F(PlatformTest, RenameNeverReplacesATargetUnderAnyCase) {
     EXPECT_FALSE(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/utaux.ini"), "patched");
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "live");
-    EXPECT_FALSE(fs::exists(dir / "System/unrealtournament.ini"));
+    EXPECT_EQ(namesIn(dir / "System"),
+              (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", "utaux.ini"}));
 
     EXPECT_TRUE(platform::renameFile("system\\UnrealTournament.ini", "system\\utaux2.ini"));
     EXPECT_EQ(readFile(dir / "System/utaux2.ini"), "live");
@@ -84,14 +137,14 @@ TEST_F(PlatformTest, RenameMayChangeTheCaseOfTheSameFile) {
     EXPECT_TRUE(
         platform::renameFile("System\\UnrealTournament.ini", "System\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/unrealtournament.ini"), "live");
-    EXPECT_FALSE(fs::exists(dir / "System/UnrealTournament.ini"));
+    EXPECT_EQ(namesIn(dir / "System"), (std::set<std::string>{"ucc.exe", "unrealtournament.ini"}));
 }
 
 TEST_F(PlatformTest, CopyReplacesAndActsOnTheExistingSpelling) {
     writeFile(dir / "logo.pcx", "new picture");
     EXPECT_TRUE(platform::copyFile("logo.pcx", "system\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "new picture");
-    EXPECT_FALSE(fs::exists(dir / "System/unrealtournament.ini"));
+    EXPECT_EQ(namesIn(dir / "System"), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
     EXPECT_FALSE(platform::copyFile("missing.pcx", "x.pcx"));
     EXPECT_FALSE(platform::copyFile("Maps", "x.pcx"));
     EXPECT_FALSE(fs::exists(dir / "x.pcx"));
@@ -112,15 +165,20 @@ TEST_F(PlatformTest, FoldersAreCreatedAndRemovedOnlyWhenEmpty) {
 
 TEST_F(PlatformTest, AFailedChangeOfDirectoryStaysWhereItWas) {
     EXPECT_TRUE(platform::changeDirectory("system"));
-    EXPECT_EQ(fs::path(platform::currentDirectory()), fs::canonical(dir / "System"));
+    EXPECT_TRUE(fs::equivalent(platform::currentDirectory(), dir / "System"));
+    const std::string inSystem = platform::currentDirectory();
     EXPECT_FALSE(platform::changeDirectory(dir.str() + "\\gone\\Textures"));
-    EXPECT_EQ(fs::path(platform::currentDirectory()), fs::canonical(dir / "System"));
+    EXPECT_EQ(platform::currentDirectory(), inSystem);
     EXPECT_TRUE(platform::fileExists("ucc.exe"));
 }
 
 TEST_F(PlatformTest, ExecutableDirectoryHoldsTheRunningProgram) {
     const fs::path folder = platform::executableDirectory();
+#ifdef _WIN32
+    EXPECT_TRUE(fs::exists(folder / "tavrin_core_tests.exe"));
+#else
     EXPECT_TRUE(fs::exists(folder / "tavrin_core_tests"));
+#endif
 }
 
 TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
@@ -159,31 +217,66 @@ TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "a\r\n" + std::string(200000, 'x'));
 
     EXPECT_THROW(platform::OutputFile("nowhere\\file.uc"), platform::IoFailure);
+#ifdef _WIN32
+    // Windows has no device that is always full; Wine shows Linux's as Z:.
+    const std::string full = "Z:\\dev\\full";
+    if (fs::exists("Z:\\dev\\full")) {
+#else
+    const std::string full = "full.uc";
     if (fs::exists("/dev/full")) {
         fs::create_symlink("/dev/full", dir / "full.uc");
-        platform::OutputFile full("full.uc");
-        full.write("row\r\n");
-        EXPECT_THROW(full.close(), platform::IoFailure);
+#endif
+        platform::OutputFile onFullDisk(full);
+        onFullDisk.write("row\r\n");
+        try {
+            onFullDisk.close();
+            FAIL() << "wrote to a full disk";
+        } catch (const platform::IoFailure& failure) {
+            EXPECT_EQ(failure.spanishText(), "No se pudo escribir en el archivo \"" + full +
+                                                 "\":\nno queda espacio en el disco.");
+        }
     }
 }
 
+// The programs below are shell scripts, and command scripts on Windows, which
+// runs them as programs too.
 TEST_F(PlatformTest, AProcessRunsInItsFolderWithNoInputAndItsEndIsSeen) {
+#ifdef _WIN32
+    writeFile(dir / "System/tool.cmd", "@echo off\r\nset /p answer=\r\ncd > where.txt\r\n"
+                                       "echo [%answer%]>> where.txt\r\n");
+    const std::string tool = "\\system\\tool.cmd";
+#else
     writeFile(dir / "System/tool.sh",
               "#!/bin/sh\nread answer\npwd > where.txt\necho \"[$answer]\" >> where.txt\n");
     fs::permissions(dir / "System/tool.sh", fs::perms::owner_all);
+    const std::string tool = "\\system\\tool.sh";
+#endif
     platform::Process process;
-    ASSERT_TRUE(process.start(dir.str() + "\\system\\tool.sh", {}, dir.str() + "\\system"));
+    ASSERT_TRUE(process.start(dir.str() + tool, {}, dir.str() + "\\system"));
     EXPECT_TRUE(process.waitForEnd(std::chrono::seconds(30)));
     EXPECT_TRUE(process.hasEnded());
+#ifdef _WIN32
+    const std::vector<std::string> lines = linesOf(readFile(dir / "System/where.txt"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(fs::equivalent(lines[0], dir / "System")) << lines[0];
+    EXPECT_EQ(lines[1], "[]");
+#else
     EXPECT_EQ(readFile(dir / "System/where.txt"),
               fs::canonical(dir / "System").string() + "\n[]\n");
+#endif
 }
 
 TEST_F(PlatformTest, AWaitTimesOutWhileTheProcessRuns) {
+#ifdef _WIN32
+    writeFile(dir / "wait.cmd", "@echo off\r\n:wait\r\nif not exist go goto wait\r\n");
+    const std::string waiter = "/wait.cmd";
+#else
     writeFile(dir / "wait.sh", "#!/bin/sh\nwhile [ ! -f go ]; do sleep 0.01; done\n");
     fs::permissions(dir / "wait.sh", fs::perms::owner_all);
+    const std::string waiter = "/wait.sh";
+#endif
     platform::Process process;
-    ASSERT_TRUE(process.start(dir.str() + "/wait.sh", {}, dir.str()));
+    ASSERT_TRUE(process.start(dir.str() + waiter, {}, dir.str()));
     EXPECT_FALSE(process.waitForEnd(std::chrono::milliseconds(50)));
     EXPECT_FALSE(process.hasEnded());
     writeFile(dir / "go", "");

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -40,40 +42,48 @@ public:
         : outputFile_(std::move(outputFile)) {
         std::vector<std::string> words{UCC_STANDIN};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (std::strncmp(*entry, "UCC_STANDIN_", 12) != 0)
-                variables.emplace_back(*entry);
-        }
+        std::vector<std::string> variables = inheritedVariables();
         for (const auto& [name, value] : environment)
             variables.push_back(name + "=" + value);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-        const std::vector<char*> argv = pointers(words);
-        const std::vector<char*> envp = pointers(variables);
-        const int error =
-            posix_spawn(&pid_, words.front().c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0)
-            throw std::runtime_error("cannot start " + words.front() + ": " + std::strerror(error));
+        launch(workingDirectory, words, variables);
     }
 
     ~ToolProcess() {
-        if (!hasEnded()) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-        }
+        if (!hasEnded())
+            killWhileRunning();
+#ifdef _WIN32
+        ::CloseHandle(process_);
+#endif
     }
 
     ToolProcess(const ToolProcess&) = delete;
     ToolProcess& operator=(const ToolProcess&) = delete;
 
+#ifdef _WIN32
+    bool hasEnded() {
+        if (!ended_ && ::WaitForSingleObject(process_, 0) == WAIT_OBJECT_0)
+            ended_ = true;
+        return ended_;
+    }
+
+    // The exit code once it has ended by itself; -1 when it was killed.
+    int waitForExitCode() {
+        ::WaitForSingleObject(process_, INFINITE);
+        ended_ = true;
+        DWORD code = 0;
+        ::GetExitCodeProcess(process_, &code);
+        return killed_ ? -1 : static_cast<int>(code);
+    }
+
+    // Ends it at once; true when it was still running until then.
+    bool killWhileRunning() {
+        if (hasEnded())
+            return false;
+        killed_ = ::TerminateProcess(process_, kKilledExitCode) != 0;
+        waitForExitCode();
+        return killed_;
+    }
+#else
     bool hasEnded() {
         if (!ended_ && ::waitpid(pid_, &status_, WNOHANG) == pid_)
             ended_ = true;
@@ -97,6 +107,7 @@ public:
         waitForExitCode();
         return WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
     }
+#endif
 
     std::string output() const {
         std::ifstream in(outputFile_, std::ios::binary);
@@ -118,6 +129,117 @@ public:
     }
 
 private:
+    static bool controlsTheStandIn(std::string_view variable) {
+        return variable.starts_with("UCC_STANDIN_");
+    }
+
+#ifdef _WIN32
+    static constexpr UINT kKilledExitCode = 0xDEAD;
+
+    static std::wstring widen(const std::string& text) {
+        std::wstring wide(text.size(), L'\0');
+        const int length =
+            ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                  wide.data(), static_cast<int>(wide.size()));
+        wide.resize(static_cast<std::size_t>(length));
+        return wide;
+    }
+
+    static std::string narrow(const std::wstring& wide) {
+        std::string text(wide.size() * 3, '\0');
+        const int length =
+            ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                  text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+        text.resize(static_cast<std::size_t>(length));
+        return text;
+    }
+
+    static std::vector<std::string> inheritedVariables() {
+        std::vector<std::string> variables;
+        wchar_t* block = ::GetEnvironmentStringsW();
+        for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+            const std::string variable = narrow(entry);
+            if (!controlsTheStandIn(variable))
+                variables.push_back(variable);
+        }
+        ::FreeEnvironmentStringsW(block);
+        return variables;
+    }
+
+    // Quoted so that the C runtime of the tool splits the line back into the
+    // same words.
+    static void appendQuoted(std::wstring& line, const std::wstring& word) {
+        if (!line.empty())
+            line += L' ';
+        line += L'"';
+        std::size_t backslashes = 0;
+        for (const wchar_t c : word) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+            backslashes = 0;
+            line += c;
+        }
+        line.append(backslashes * 2, L'\\');
+        line += L'"';
+    }
+
+    void launch(const std::filesystem::path& workingDirectory,
+                const std::vector<std::string>& words, const std::vector<std::string>& variables) {
+        const std::wstring program = std::filesystem::path(widen(words.front())).make_preferred();
+        std::wstring commandLine;
+        for (const std::string& word : words)
+            appendQuoted(commandLine, widen(word));
+        std::wstring block;
+        for (const std::string& variable : variables) {
+            block += widen(variable);
+            block += L'\0';
+        }
+        block += L'\0';
+
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const HANDLE input = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ, &inherit,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Both streams into one file that the test can read while the tool runs.
+        const HANDLE output =
+            ::CreateFileW(outputFile_.c_str(), GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+        PROCESS_INFORMATION started{};
+        const BOOL ok =
+            ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(),
+                             workingDirectory.c_str(), &startup, &started);
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(input);
+        ::CloseHandle(output);
+        if (!ok)
+            throw std::runtime_error("cannot start " + words.front() + ": Windows error " +
+                                     std::to_string(error));
+        ::CloseHandle(started.hThread);
+        process_ = started.hProcess;
+    }
+
+    HANDLE process_ = nullptr;
+    bool killed_ = false;
+#else
+    static std::vector<std::string> inheritedVariables() {
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (!controlsTheStandIn(*entry))
+                variables.emplace_back(*entry);
+        }
+        return variables;
+    }
+
     static std::vector<char*> pointers(std::vector<std::string>& words) {
         std::vector<char*> result;
         for (std::string& word : words)
@@ -126,9 +248,29 @@ private:
         return result;
     }
 
-    std::filesystem::path outputFile_;
+    void launch(const std::filesystem::path& workingDirectory, std::vector<std::string> words,
+                std::vector<std::string> variables) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+        const std::vector<char*> argv = pointers(words);
+        const std::vector<char*> envp = pointers(variables);
+        const int error =
+            posix_spawn(&pid_, words.front().c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0)
+            throw std::runtime_error("cannot start " + words.front() + ": " + std::strerror(error));
+    }
+
     pid_t pid_ = -1;
     int status_ = 0;
+#endif
+
+    std::filesystem::path outputFile_;
     bool ended_ = false;
 };
 
