@@ -1,3 +1,4 @@
+#include "Environment.h"
 #include "FakeTool.h"
 #include "TempDir.h"
 #include "build/BuildRun.h"
@@ -209,7 +210,7 @@ protected:
         writeFile(game_.system() / "Default.ini", kUsers);
         fs::current_path(game_.system());
     }
-    void TearDown() override { ::unsetenv("UCC_STANDIN_NO_CONFIG"); }
+    void TearDown() override { tavrin::testing::clearVariable("UCC_STANDIN_NO_CONFIG"); }
 
     GameFolder game_;
 };
@@ -225,7 +226,7 @@ TEST_F(BuildConfigurationWithTool, GetsTheDefaultConfigurationFromTheTool) {
 }
 
 TEST_F(BuildConfigurationWithTool, ReturnsWhenTheToolEndsWithoutOne) {
-    ::setenv("UCC_STANDIN_NO_CONFIG", "1", 1);
+    tavrin::testing::setVariable("UCC_STANDIN_NO_CONFIG", "1");
     GameTool tool(game_.base());
 
     ensureConfiguration(tool, {});

@@ -1,3 +1,4 @@
+#include "Environment.h"
 #include "FakeTool.h"
 #include "TempDir.h"
 #include "build/BuildRun.h"
@@ -5,15 +6,18 @@
 #include "package/Sources.h"
 #include "package/Workspace.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <set>
 #include <string>
+
+#ifndef _WIN32
+#include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -61,7 +65,7 @@ protected:
         prepare();
         fs::current_path(game_.system());
     }
-    void TearDown() override { ::unsetenv("UCC_STANDIN_DELAY_BEFORE_MS"); }
+    void TearDown() override { tavrin::testing::clearVariable("UCC_STANDIN_DELAY_BEFORE_MS"); }
 
     void prepare() {
         const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
@@ -124,6 +128,9 @@ TEST_F(CrashSafety, AnUninterruptedBuildGivesTheUsersFileBack) {
 // The wizard is killed while the game tool compiles; the configuration files
 // stay as they were at that moment.
 TEST_F(CrashSafety, KilledWhileTheToolRuns) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the build is cut off in a forked copy of this process; Windows has no fork";
+#else
     writeFile(game_.system() / "UnrealTournament.ini", kUsers);
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
@@ -133,7 +140,7 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
         // The tool goes into the same group, so that one kill takes both.
         ::setpgid(0, 0);
         ::close(report[0]);
-        ::setenv("UCC_STANDIN_DELAY_BEFORE_MS", "60000", 1);
+        tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "60000");
         build::GameTool tool(base_);
         bool told = false;
         const auto tell = [&] {
@@ -172,6 +179,7 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
     EXPECT_EQ(readFile(game_.system() / "utaux2.ini"), kUsers);
 
     expectTheNextBuildRestoresTheUsersFile();
+#endif
 }
 
 // The other moments a build can be cut off at, each as the files stand then.

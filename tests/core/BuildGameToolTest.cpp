@@ -1,3 +1,4 @@
+#include "Environment.h"
 #include "FakeTool.h"
 #include "TempDir.h"
 #include "build/GameTool.h"
@@ -45,11 +46,11 @@ TEST(GameTool, RunsInTheSystemFolder) {
 
 TEST(GameTool, WaitsForItsEnd) {
     GameFolder game;
-    ::setenv("UCC_STANDIN_DELAY_BEFORE_MS", "1000", 1);
+    tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "1000");
     GameTool tool(game.base());
 
     const bool started = tool.start({});
-    ::unsetenv("UCC_STANDIN_DELAY_BEFORE_MS");
+    tavrin::testing::clearVariable("UCC_STANDIN_DELAY_BEFORE_MS");
     ASSERT_TRUE(started);
     EXPECT_FALSE(tool.waitForEnd(10ms));
     EXPECT_FALSE(tool.hasEnded());

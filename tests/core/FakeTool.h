@@ -111,13 +111,23 @@ private:
     std::chrono::steady_clock::time_point startedAt_{};
 };
 
+// The stand-in tool at `where`. Links to files are a privilege on Windows; a
+// copy runs the same.
+inline void placeTool(const std::filesystem::path& where) {
+#ifdef _WIN32
+    std::filesystem::copy_file(UCC_STANDIN, where);
+#else
+    std::filesystem::create_symlink(UCC_STANDIN, where);
+#endif
+}
+
 // A game installation in a temporary folder: BASE\System, and the stand-in
 // tool as BASE\System\ucc.exe.
 class GameFolder {
 public:
     GameFolder() {
         std::filesystem::create_directories(dir_ / "System");
-        std::filesystem::create_symlink(UCC_STANDIN, dir_ / "System" / "ucc.exe");
+        placeTool(dir_ / "System" / "ucc.exe");
     }
 
     std::string base() const { return dir_.str(); }

@@ -7,8 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace tavrin::media {
 namespace {
@@ -66,18 +72,46 @@ std::string prepare(const tavrin::testing::TempDir& dir, const FailureCase& row)
 
 class MediaFileFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
+#ifdef _WIN32
+// Windows lets the owner read a file whatever its read-only mark; what keeps a
+// reader out there is another program holding the file for itself, which the
+// reason then names.
+class HeldByAnotherProgram {
+public:
+    explicit HeldByAnotherProgram(const std::string& path)
+        : file_(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldByAnotherProgram() { ::CloseHandle(file_); }
+    HeldByAnotherProgram(const HeldByAnotherProgram&) = delete;
+    HeldByAnotherProgram& operator=(const HeldByAnotherProgram&) = delete;
+
+private:
+    HANDLE file_;
+};
+#endif
+
 TEST_P(MediaFileFailureTest, ThrowsTheRealReason) {
     const FailureCase& row = GetParam();
+#ifndef _WIN32
     if (row.setup == Setup::Unreadable && ::geteuid() == 0)
         GTEST_SKIP() << "file permissions do not stop root";
+#endif
     tavrin::testing::TempDir dir;
     const std::string path = prepare(dir, row);
+    int error = row.error;
+#ifdef _WIN32
+    std::optional<HeldByAnotherProgram> held;
+    if (row.setup == Setup::Unreadable) {
+        held.emplace(path);
+        error = EBUSY;
+    }
+#endif
     try {
         row.check(path);
         FAIL() << "no failure for " << path;
     } catch (const IoFailure& failure) {
         EXPECT_EQ(failure.operation(), row.operation);
-        EXPECT_EQ(failure.error(), row.error);
+        EXPECT_EQ(failure.error(), error);
         EXPECT_EQ(failure.file(), path);
     }
 }

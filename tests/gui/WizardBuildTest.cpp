@@ -46,6 +46,10 @@ protected:
     void TearDown() override {
         ::unsetenv("UCC_STANDIN_DELAY_AFTER_MS");
         ::unsetenv("UCC_STANDIN_DELAY_BEFORE_MS");
+        // A tool still holding on after the test would keep the runner's
+        // output open until it ends.
+        const std::string stray = "pkill -f '" + (game.system() / "ucc.exe").string() + "'";
+        [[maybe_unused]] const int ignored = std::system(stray.c_str());
         WizardFixture::TearDown();
     }
 

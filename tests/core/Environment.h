@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace tavrin::testing {
+
+// Sets a variable of our own environment, which the programs we start inherit.
+// On Windows both the C runtime's copy and the system's are set: getenv reads
+// the first, CreateProcess hands on the second.
+inline void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    ::_putenv_s(name, value);
+    ::SetEnvironmentVariableA(name, value);
+#else
+    ::setenv(name, value, 1);
+#endif
+}
+
+inline void clearVariable(const char* name) {
+#ifdef _WIN32
+    ::_putenv_s(name, "");
+    ::SetEnvironmentVariableA(name, nullptr);
+#else
+    ::unsetenv(name);
+#endif
+}
+
+} // namespace tavrin::testing

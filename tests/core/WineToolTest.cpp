@@ -1,0 +1,214 @@
+// The game's own tool is a Windows program. On Linux the wizard starts it
+// through Wine; Windows starts it itself, so there is nothing to test there.
+
+#ifndef _WIN32
+
+#include "TempDir.h"
+#include "build/BuildRun.h"
+#include "build/ConfigPatch.h"
+#include "build/GameTool.h"
+#include "package/Sources.h"
+#include "package/Workspace.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace build = tavrin::build;
+namespace package = tavrin::package;
+using namespace std::chrono_literals;
+using tavrin::testing::readFile;
+using tavrin::testing::TempDir;
+using tavrin::testing::writeFile;
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The start of a program file: "MZ", the offset of the signature at 0x3C,
+// then the signature itself at that offset.
+std::string programHeader(std::uint32_t offset, const std::string& signature) {
+    std::string bytes(0x40, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    for (int i = 0; i < 4; ++i)
+        bytes[0x3C + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    if (bytes.size() < offset)
+        bytes.resize(offset, '\0');
+    return bytes + signature + std::string(64, '\0');
+}
+
+const std::string kWindowsProgram = programHeader(0x80, std::string("PE\0\0", 4));
+
+// Puts PATH back as it was, whatever the test did to it.
+class PathGuard {
+public:
+    PathGuard() {
+        if (const char* path = std::getenv("PATH"))
+            saved_ = path;
+    }
+    ~PathGuard() {
+        if (saved_)
+            ::setenv("PATH", saved_->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+    }
+    PathGuard(const PathGuard&) = delete;
+    PathGuard& operator=(const PathGuard&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A game folder whose tool is a Windows program, with PATH reduced to a
+// folder of our own: a Wine there only writes down how it was called.
+class WindowsToolLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(game_ / "System");
+        fs::create_directories(bin_ / "empty");
+        fs::current_path(game_.path());
+    }
+
+    void installFakeWine() {
+        writeFile(bin_ / "wine",
+                  "#!/bin/sh\n"
+                  "{ pwd; for word in \"$@\"; do echo \"<$word>\"; done; cat; } > '" +
+                      call().string() + "'\n");
+        fs::permissions(bin_ / "wine", fs::perms::owner_all);
+        ::setenv("PATH", bin_.str().c_str(), 1);
+    }
+
+    fs::path call() const { return bin_ / "wine-call.txt"; }
+
+    PathGuard path_;
+    TempDir game_;
+    TempDir bin_;
+};
+
+TEST_F(WindowsToolLaunch, GoesThroughWineInTheSystemFolderWithNoInput) {
+    writeFile(game_ / "System/ucc.exe", kWindowsProgram);
+    installFakeWine();
+    build::GameTool tool(".");
+
+    ASSERT_TRUE(tool.start({"make", "all"}));
+    EXPECT_TRUE(tool.waitForEnd(60s));
+
+    // An absolute name, as Wine does not start where we are.
+    EXPECT_EQ(readFile(call()), fs::current_path().string() + "/System\n<" +
+                                    fs::current_path().string() +
+                                    "/./System/ucc.exe>\n<make>\n"
+                                    "<all>\n");
+}
+
+TEST_F(WindowsToolLaunch, CannotStartWithoutWine) {
+    writeFile(game_ / "System/ucc.exe", kWindowsProgram);
+    ::setenv("PATH", (bin_ / "empty").c_str(), 1);
+    build::GameTool tool(game_.str());
+
+    EXPECT_FALSE(tool.start({"make", "all"}));
+    EXPECT_TRUE(tool.hasEnded());
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string bytes;
+};
+
+class NotAWindowsProgram : public WindowsToolLaunch,
+                           public ::testing::WithParamInterface<HeaderCase> {};
+
+// Only a file with both marks goes to Wine; anything else is started as it is
+// and fails here as any file that is no program.
+TEST_P(NotAWindowsProgram, IsNotHandedToWine) {
+    writeFile(game_ / "System/ucc.exe", GetParam().bytes);
+    installFakeWine();
+    build::GameTool tool(game_.str());
+
+    EXPECT_FALSE(tool.start({"make", "all"}));
+    EXPECT_TRUE(tool.hasEnded());
+    EXPECT_FALSE(fs::exists(call()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, NotAWindowsProgram,
+    ::testing::Values(HeaderCase{"Empty", ""}, HeaderCase{"OnlyMz", "MZ"},
+                      HeaderCase{"NoSignature", programHeader(0x80, "NE")},
+                      HeaderCase{"SignatureWithoutZeros", programHeader(0x80, "PE\1\1")},
+                      HeaderCase{"OffsetPastTheEnd", kWindowsProgram.substr(0, 0x60)},
+                      HeaderCase{"NoMz", "ZM" + kWindowsProgram.substr(2)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A whole build with the stand-in tool built for Windows, run by the real Wine.
+// The cross build passes its tool in TAVRIN_WINDOWS_UCC.
+struct WineBuildCase {
+    const char* name;
+    bool usersConfiguration; // false: the tool writes one on its first run
+};
+
+class WineBuild : public ::testing::TestWithParam<WineBuildCase> {};
+
+TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
+    const char* windowsTool = std::getenv("TAVRIN_WINDOWS_UCC");
+    if (windowsTool == nullptr || *windowsTool == '\0')
+        GTEST_SKIP() << "no Windows build of the stand-in tool";
+    const std::string name = "milogo";
+    const std::string users = "; mi servidor\r\n[Editor.EditorEngine]\r\nEditPackages=Core\r\n"
+                              "EditPackages=UTBrowser\r\nNota=una\nlinea\r\nFinal=sin fin";
+    TempDir game;
+    fs::create_directories(game / "System");
+    fs::copy_file(windowsTool, game / "System/ucc.exe");
+    if (GetParam().usersConfiguration)
+        writeFile(game / "System/UnrealTournament.ini", users);
+    const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
+    bool creado = false;
+    const std::string base = package::createAndFill(
+        game.str(),
+        {name, media + "imagemagick-256-colours-64.pcx", media + "sox-mono-8-bit-22050.wav", true},
+        creado);
+    package::writesplash(base, name);
+    package::writeSplashHUDMutator(base, name, true, 128);
+    package::writesplashnotify(base, name);
+
+    fs::current_path(game / "System");
+    build::GameTool tool(base);
+    build::ensureConfiguration(tool, {});
+    ASSERT_TRUE(tool.waitForEnd(120s));
+    const std::string before = readFile(game / "System/UnrealTournament.ini");
+    ASSERT_NE(before.find("EditPackages=UTBrowser"), std::string::npos) << before;
+    build::writePatchedCopy("unrealtournament.ini", "utaux.ini", name);
+    bool apartada = false;
+    ASSERT_TRUE(build::swapConfiguration(apartada));
+    const bool built = build::runMake(tool, name, {});
+    EXPECT_TRUE(tool.waitForEnd(120s));
+    if (apartada)
+        package::restoreConfiguration();
+
+    EXPECT_TRUE(built);
+    EXPECT_EQ(namesIn(game / "System"),
+              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+    EXPECT_EQ(readFile(game / "System/UnrealTournament.ini"), before);
+    if (GetParam().usersConfiguration) {
+        EXPECT_EQ(before, users);
+    }
+    EXPECT_NE(readFile(game / "System/milogo.u").find("Package milogo"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, WineBuild,
+                         ::testing::Values(WineBuildCase{"UsersOwn", true},
+                                           WineBuildCase{"WrittenByTheTool", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+#endif
