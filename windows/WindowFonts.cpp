@@ -5,41 +5,33 @@
 
 namespace tavrin {
 
-namespace {
-
-QString firstInstalled(const QStringList& candidates) {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString& family : candidates) {
-        if (installed.contains(family, Qt::CaseInsensitive)) {
-            return family;
-        }
-    }
-    return {};
-}
-
-} // namespace
-
-QFont classicFont() {
-    QFont font(firstInstalled({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}));
+QFont classicFont(bool bold) {
+    // "MS Sans Serif" at 8 points is 11 pixels high; Liberation Sans has the
+    // classic desktop's metrics and DejaVu Sans is always there.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
+    font.setBold(bold);
     return font;
 }
 
 QFont ledFont(int pixelHeight) {
     // The fourteen-segment faces draw every letter of the title; the
     // seven-segment ones only approximate some.
-    const QString led =
-        firstInstalled({QStringLiteral("DSEG14 Classic"), QStringLiteral("DSEG14 Modern"),
-                        QStringLiteral("DSEG7 Classic")});
+    const QStringList led{QStringLiteral("DSEG14 Classic"), QStringLiteral("DSEG14 Modern"),
+                          QStringLiteral("DSEG7 Classic")};
     QFont font;
-    if (led.isEmpty()) {
-        font = QFont(firstInstalled(
-            {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")}));
+    bool installed = false;
+    for (const QString& family : led)
+        installed = installed || QFontDatabase::hasFamily(family);
+    if (installed) {
+        font.setFamilies(led);
+    } else {
+        font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
         font.setStyleHint(QFont::Monospace);
         font.setBold(true);
-    } else {
-        font = QFont(led);
     }
     font.setPixelSize(pixelHeight);
     return font;

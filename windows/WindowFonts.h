@@ -6,7 +6,7 @@ namespace tavrin {
 
 // The small sans serif of the classic desktop dialogs ("MS Sans Serif"
 // 8 pt): controls laid out for it keep their texts inside them.
-QFont classicFont();
+QFont classicFont(bool bold = false);
 
 // A seven/fourteen-segment display face at the given pixel height, or a bold
 // monospace where none is installed.

@@ -1,5 +1,7 @@
 #include "wizard/Theme.h"
 
+#include "windows/WindowFonts.h"
+
 #include <QColor>
 #include <QFont>
 #include <QGroupBox>
@@ -23,15 +25,8 @@ const QColor kButtonFace(0xD4, 0xD0, 0xC8);
 const QColor kWindow(0xFF, 0xFF, 0xFF);
 const QColor kGrayText(0x80, 0x80, 0x80);
 
-// "MS Sans Serif" at 8 points is 11 pixels high; Liberation Sans has the same
-// metrics as the classic desktop's sans and DejaVu Sans is always there.
 QFont sansFont(bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setPixelSize(11);
-    font.setBold(bold);
-    return font;
+    return classicFont(bold);
 }
 
 QFont serifFont(bool bold) {

@@ -126,11 +126,10 @@ TEST_F(CrashSafety, AnUninterruptedBuildGivesTheUsersFileBack) {
 }
 
 // The wizard is killed while the game tool compiles; the configuration files
-// stay as they were at that moment.
+// stay as they were at that moment. Windows has no fork: its form of this test
+// is in KilledBuildWindowsTest.cpp.
+#ifndef _WIN32
 TEST_F(CrashSafety, KilledWhileTheToolRuns) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the build is cut off in a forked copy of this process; Windows has no fork";
-#else
     writeFile(game_.system() / "UnrealTournament.ini", kUsers);
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
@@ -179,8 +178,8 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
     EXPECT_EQ(readFile(game_.system() / "utaux2.ini"), kUsers);
 
     expectTheNextBuildRestoresTheUsersFile();
-#endif
 }
+#endif
 
 // The other moments a build can be cut off at, each as the files stand then.
 struct CutOff {
