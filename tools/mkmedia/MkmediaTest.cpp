@@ -2,7 +2,7 @@
 // cannot get past step 2: a 256-colour PCX of 128 x 128 and a mono 8-bit
 // 22050 Hz PCM WAV. The files are decoded here independently of the writers.
 
-#include "tools/mkmedia/DefaultConfig.h"
+#include "tools/ucc/DefaultConfig.h"
 #include "tools/mkmedia/Greeting.h"
 #include "tools/mkmedia/LogoPicture.h"
 #include "tools/mkmedia/PcxWriter.h"
@@ -181,7 +181,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(DemoConfiguration, HasCrLfLinesAndTheStockEditPackagesEndingWithTheWizardsAnchor) {
-    const std::string text = defaultGameConfig();
+    const std::string text = ucc::defaultConfiguration();
     const std::vector<std::string> lines = linesOf(text);
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find('\r'), std::string::npos) << line;

@@ -4,7 +4,7 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
-#include "tools/mkmedia/DefaultConfig.h"
+#include "tools/ucc/DefaultConfig.h"
 #include "tools/mkmedia/Greeting.h"
 #include "tools/mkmedia/LogoPicture.h"
 #include "tools/mkmedia/PcxWriter.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         writeFile(platform::joinPath(folder, "saludo.wav"),
                   mkmedia::encodeWav(mkmedia::synthesizeGreeting(kGreetingSeconds),
                                      mkmedia::kGreetingRate));
-        writeFile(platform::joinPath(folder, "Default.ini"), mkmedia::defaultGameConfig());
+        writeFile(platform::joinPath(folder, "Default.ini"), ucc::defaultConfiguration());
     } catch (const platform::IoFailure& failure) {
         std::fprintf(stderr, "mkmedia: %s\n", failure.what());
         return 1;
