@@ -1,6 +1,8 @@
 #include "WizardFixture.h"
 #include "wizard/OpenDialog.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 using namespace tavrin;
 using namespace tavrin::testing;
@@ -304,6 +306,62 @@ TEST_F(WizardStepsTest, EachDialogOffersItsPatternUntilAFileIsConfirmed) {
         click(d.button);
         EXPECT_EQ(OpenDialog::lastOffered(), d.pattern) << "and after a cancel the pattern";
     }
+}
+
+} // namespace
+
+namespace {
+
+class WizardPackageTest : public WizardFixture {
+protected:
+    void reachStep3(const QString& name) {
+        open();
+        click("botonsig");
+        fillStep2(name, game.picture(), game.sound());
+        click("botonsig");
+        ASSERT_EQ(estado.paso, 3);
+    }
+
+    std::vector<std::string> rootEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(game.root()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(WizardPackageTest, NextInStep2PreparesThePackageAndCancelTakesItAway) {
+    reachStep3(QStringLiteral("milogo"));
+    EXPECT_EQ(readFile(game.root() / "milogo" / "Textures" / "logo.pcx"), readFile(game.picture()));
+    EXPECT_EQ(readFile(game.root() / "milogo" / "Sounds" / "audio.wav"), readFile(game.sound()));
+    EXPECT_TRUE(fs::is_directory(game.root() / "milogo" / "Classes"));
+
+    click("botoncancel");
+    click("botoncancel");
+    EXPECT_EQ(estado.paso, 1);
+    EXPECT_EQ(rootEntries(), (std::vector<std::string>{"Media", "System"}));
+    EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), stockConfiguration());
+    EXPECT_FALSE(estado.creado);
+    EXPECT_FALSE(estado.limpiado);
+}
+
+TEST_F(WizardPackageTest, ClosingTheWindowInStep3TakesThePackageAway) {
+    reachStep3(QStringLiteral("milogo"));
+    form.reset();
+    EXPECT_EQ(rootEntries(), (std::vector<std::string>{"Media", "System"}));
+}
+
+TEST_F(WizardPackageTest, ANameChangedInStep2LeavesTheFirstPackageBehind) {
+    reachStep3(QStringLiteral("primero"));
+    click("botoncancel");
+    type("nombre_logo", QStringLiteral("segundo"));
+    click("botonsig");
+    ASSERT_EQ(estado.paso, 3);
+    click("botoncancel");
+    click("botoncancel");
+    // The clean-up only ever knows the name in the field.
+    EXPECT_EQ(rootEntries(), (std::vector<std::string>{"Media", "System", "primero"}));
 }
 
 } // namespace
