@@ -267,6 +267,26 @@ TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) 
     EXPECT_EQ(configuration(), before);
 }
 
+TEST_F(WizardBuildTest, TheChosenSizeAndTheAudioBoxReachTheSources) {
+    // The swap is refused, so the sources written for the build stay to be read.
+    fs::create_directories(game.system() / "utaux2.ini");
+    chosenSize = 64;
+    open();
+    click("botonsig");
+    fillStep2(QStringLiteral("milogo"), game.picture(), game.sound());
+    click("checksound");
+    click("botonsig");
+    ASSERT_EQ(estado.paso, 3);
+    click("compilar");
+    const std::string source = readFile(game.root() / "milogo" / "Classes" / "SplashHUDMutator.uc");
+    EXPECT_NE(source.find("Canvas.DrawTile(Texture'KestalLogo', 64, 64, 0, 0, 64, 64);  \r\n"),
+              std::string::npos);
+    EXPECT_EQ(source.find("KestalVoice"), std::string::npos);
+    EXPECT_NE(readFile(game.root() / "milogo" / "Classes" / "splash.uc")
+                  .find("s = spawn(class'milogo.SplashNotify');"),
+              std::string::npos);
+}
+
 TEST_F(WizardBuildTest, ThePackageAppearingEndsTheWaitWhileTheToolRuns) {
     ::setenv("UCC_STANDIN_DELAY_AFTER_MS", "60000", 1);
     reachStep3();
