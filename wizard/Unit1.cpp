@@ -497,40 +497,39 @@ void TForm1::compila() {
     };
     hooks.keepAlive = [this] { keepAlive(); };
 
+    // Until the handler ends the window paints but takes no input; a close
+    // asked for meanwhile is carried out afterwards, in its turn.
     busy_ = true;
-    bool built = false;
+    struct EndOfWait {
+        TForm1* form;
+        ~EndOfWait() {
+            form->busy_ = false;
+            if (form->closePending_)
+                QTimer::singleShot(0, form, &QWidget::close);
+        }
+    } endOfWait{this};
+
     try {
         build::ensureConfiguration(tool, hooks);
         build::writePatchedCopy("unrealtournament.ini", "utaux.ini", name);
     } catch (const platform::IoFailure& failure) {
-        busy_ = false;
         showIoFailure(failure);
-        if (closePending_)
-            QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
     if (!build::swapConfiguration(estado.configuracionApartada)) {
-        busy_ = false;
         showMessage(QStringLiteral("w0ot. Algo ha petao..."));
-        if (closePending_)
-            QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
     build::runMake(tool, name, hooks);
-    busy_ = false;
 
     limpiar();
     platform::changeDirectory(base + "\\System\\");
     compilar->setEnabled(true);
     botoncancel->setEnabled(true);
-    built = platform::fileExists(name + ".u");
-    if (built)
+    if (platform::fileExists(name + ".u"))
         showStep4();
     else
         showMessage(QStringLiteral("Hubo algún error al compilar."));
-    // A close asked for while the build waited is dealt with now, in turn.
-    if (closePending_)
-        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
