@@ -16,8 +16,10 @@ target_compile_definitions(tavrin_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_KEYWORDS
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT _GNU_SOURCE)
 if(WIN32)
-    # windows.h without its min and max macros, which break std::min and std::max.
-    target_compile_definitions(tavrin_options INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN)
+    # windows.h without its min and max macros, which break std::min and std::max;
+    # MSVC without its advice against getenv and strerror, which /WX would make fatal.
+    target_compile_definitions(tavrin_options INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN
+        "$<${tavrin_msvc}:_CRT_SECURE_NO_WARNINGS>")
 endif()
 
 option(TAVRIN_SANITIZE "Build with AddressSanitizer and UBSan" OFF)

@@ -1,7 +1,6 @@
 #include "platform/FileSystem.h"
 #include "platform/win32/Win32Support.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace tavrin::platform {

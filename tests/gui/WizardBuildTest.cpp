@@ -1,3 +1,4 @@
+#include "../core/Environment.h"
 #include "WizardFixture.h"
 
 #include <QElapsedTimer>
@@ -44,8 +45,8 @@ Screen step4(const QString& name) {
 class WizardBuildTest : public WizardFixture {
 protected:
     void TearDown() override {
-        ::unsetenv("UCC_STANDIN_DELAY_AFTER_MS");
-        ::unsetenv("UCC_STANDIN_DELAY_BEFORE_MS");
+        clearVariable("UCC_STANDIN_DELAY_AFTER_MS");
+        clearVariable("UCC_STANDIN_DELAY_BEFORE_MS");
         // A tool still holding on after the test would keep the runner's
         // output open until it ends.
         const std::string stray = "pkill -f '" + (game.system() / "ucc.exe").string() + "'";
@@ -288,7 +289,7 @@ TEST_F(WizardBuildTest, TheChosenSizeAndTheAudioBoxReachTheSources) {
 }
 
 TEST_F(WizardBuildTest, ThePackageAppearingEndsTheWaitWhileTheToolRuns) {
-    ::setenv("UCC_STANDIN_DELAY_AFTER_MS", "60000", 1);
+    setVariable("UCC_STANDIN_DELAY_AFTER_MS", "60000");
     reachStep3();
     QElapsedTimer timer;
     timer.start();
@@ -298,7 +299,7 @@ TEST_F(WizardBuildTest, ThePackageAppearingEndsTheWaitWhileTheToolRuns) {
 }
 
 TEST_F(WizardBuildTest, ACloseRequestDuringTheWaitIsHandledAfterIt) {
-    ::setenv("UCC_STANDIN_DELAY_BEFORE_MS", "1500", 1);
+    setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "1500");
     const std::string before = configuration();
     reachStep3();
     bool closedDuringWait = false;
