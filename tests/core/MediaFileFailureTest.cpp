@@ -39,6 +39,10 @@ struct FailureCase {
     int error;
 };
 
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 void pcx(const std::string& path) {
     checkPcxFile(path);
 }

@@ -138,6 +138,10 @@ struct FailedConfiguration {
     std::string bytes;
 };
 
+void PrintTo(const FailedConfiguration& row, std::ostream* out) {
+    *out << row.title;
+}
+
 class FailedBuildTest : public WizardBuildTest,
                         public ::testing::WithParamInterface<FailedConfiguration> {};
 

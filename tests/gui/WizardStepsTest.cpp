@@ -192,6 +192,10 @@ const QString kBadName = QStringLiteral(
     "El nombre que has indicado para el logo no es válido, o ya existe un paquete con ese "
     "nombre.");
 
+void PrintTo(const Step2Case& row, std::ostream* out) {
+    *out << row.title;
+}
+
 using P = Step2Case::Path;
 
 class Step2ChecksTest : public WizardFixture, public ::testing::WithParamInterface<Step2Case> {};
