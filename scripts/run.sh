@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    echo "run: no display (DISPLAY and WAYLAND_DISPLAY are unset); tavrin is a desktop program: start it from a desktop session, or under a virtual one with 'xvfb-run scripts/run.sh'." >&2
+    echo "run: no display (DISPLAY and WAYLAND_DISPLAY are unset); tavrin is a desktop program: start it from a desktop session, or under a virtual one with 'xvfb-run -a scripts/run.sh'." >&2
     exit 1
 fi
 scripts/setup.sh
