@@ -168,8 +168,8 @@ bool Process::waitForEnd(std::chrono::milliseconds timeout) {
         } while (ready < 0 && errno == EINTR);
         return hasEnded();
     }
-    // Kernels without process handles: look at the child a few times a
-    // second's hundredth, which still leaves the processor idle.
+    // Kernels without process handles (before Linux 5.3): look at the child
+    // every 5 ms, which still leaves the processor idle.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!hasEnded()) {
         if (std::chrono::steady_clock::now() >= deadline)
