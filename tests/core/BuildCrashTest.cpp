@@ -1,6 +1,7 @@
 #include "Environment.h"
 #include "FakeTool.h"
 #include "TempDir.h"
+#include "WholeBuild.h"
 #include "build/BuildRun.h"
 #include "build/ConfigPatch.h"
 #include "package/Sources.h"
@@ -67,41 +68,16 @@ protected:
     }
     void TearDown() override { tavrin::testing::clearVariable("UCC_STANDIN_DELAY_BEFORE_MS"); }
 
-    void prepare() {
-        const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
-        const package::PackageInputs inputs{kName, media + "imagemagick-256-colours-64.pcx",
-                                            media + "sox-mono-8-bit-22050.wav", true};
-        bool creado = false;
-        base_ = package::createAndFill(game_.base(), inputs, creado);
-        package::writesplash(base_, kName);
-        package::writeSplashHUDMutator(base_, kName, true, 128);
-        package::writesplashnotify(base_, kName);
-    }
+    void prepare() { base_ = tavrin::testing::prepareLogoPackage(game_.base(), kName); }
 
-    // The core of "Compilar", from the configuration check to its restore.
     bool runBuild() {
-        fs::current_path(game_.system());
-        build::GameTool tool(base_);
-        build::ensureConfiguration(tool, {});
-        build::writePatchedCopy("unrealtournament.ini", "utaux.ini", kName);
-        bool apartada = false;
-        if (!build::swapConfiguration(apartada))
-            return false;
-        liveWhileBuilding_ = readFile(game_.system() / "UnrealTournament.ini");
-        const bool built = build::runMake(tool, kName, {});
-        if (apartada)
-            package::restoreConfiguration();
-        return built;
+        return tavrin::testing::buildOnce(base_, kName, [this] {
+            liveWhileBuilding_ = readFile(game_.system() / "UnrealTournament.ini");
+        });
     }
 
-    // The configuration files in the System folder, by name.
     std::set<std::string> configurationFiles() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(game_.system())) {
-            if (entry.path().extension() == ".ini")
-                names.insert(entry.path().filename().string());
-        }
-        return names;
+        return tavrin::testing::configurationFiles(game_.system());
     }
 
     // A build after the crash puts the user's file back byte for byte, with

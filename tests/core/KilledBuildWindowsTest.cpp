@@ -9,6 +9,7 @@
 #include "Environment.h"
 #include "FakeTool.h"
 #include "TempDir.h"
+#include "WholeBuild.h"
 #include "build/BuildRun.h"
 #include "build/ConfigPatch.h"
 #include "package/Sources.h"
@@ -44,44 +45,6 @@ const std::string kUsers = "; mi servidor\r\n"
 // whether the tool was still running when the wait began.
 constexpr const char* kBaseVariable = "TAVRIN_KILLED_BUILD_BASE";
 constexpr const char* kReportVariable = "TAVRIN_KILLED_BUILD_REPORT";
-
-std::set<std::string> configurationFiles(const fs::path& system) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(system)) {
-        if (entry.path().extension() == ".ini")
-            names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-// The package as "Compilar" finds it; returns BASE.
-std::string preparePackage(const GameFolder& game) {
-    const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
-    bool creado = false;
-    const std::string base = package::createAndFill(
-        game.base(),
-        {kName, media + "imagemagick-256-colours-64.pcx", media + "sox-mono-8-bit-22050.wav", true},
-        creado);
-    package::writesplash(base, kName);
-    package::writeSplashHUDMutator(base, kName, true, 128);
-    package::writesplashnotify(base, kName);
-    return base;
-}
-
-// The core of "Compilar", from the configuration check to its restore.
-bool buildOnce(const std::string& base) {
-    fs::current_path(fs::path(base) / "System");
-    build::GameTool tool(base);
-    build::ensureConfiguration(tool, {});
-    build::writePatchedCopy("unrealtournament.ini", "utaux.ini", kName);
-    bool apartada = false;
-    if (!build::swapConfiguration(apartada))
-        return false;
-    const bool built = build::runMake(tool, kName, {});
-    if (apartada)
-        package::restoreConfiguration();
-    return built;
-}
 
 // The second copy: builds until it is killed.
 [[noreturn]] void buildUntilKilled(const std::string& base, const std::string& report) {
@@ -134,7 +97,7 @@ TEST(KilledBuild, TheNextBuildGivesTheUsersFileBack) {
 
     GameFolder game;
     writeFile(game.system() / "UnrealTournament.ini", kUsers);
-    const std::string base = preparePackage(game);
+    const std::string base = tavrin::testing::prepareLogoPackage(game.base(), kName);
     const fs::path report = fs::path(base) / "report.txt";
 
     tavrin::testing::setVariable(kBaseVariable, base.c_str());
@@ -161,12 +124,13 @@ TEST(KilledBuild, TheNextBuildGivesTheUsersFileBack) {
     ASSERT_EQ(state, "r") << "the build never got to the wait, or the tool had already ended";
     fs::remove(report);
 
-    EXPECT_EQ(configurationFiles(game.system()),
+    EXPECT_EQ(tavrin::testing::configurationFiles(game.system()),
               (std::set<std::string>{"UnrealTournament.ini", "utaux2.ini"}));
     EXPECT_EQ(readFile(game.system() / "utaux2.ini"), kUsers);
 
-    EXPECT_TRUE(buildOnce(base));
-    EXPECT_EQ(configurationFiles(game.system()), std::set<std::string>{"UnrealTournament.ini"});
+    EXPECT_TRUE(tavrin::testing::buildOnce(base, kName));
+    EXPECT_EQ(tavrin::testing::configurationFiles(game.system()),
+              std::set<std::string>{"UnrealTournament.ini"});
     EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), kUsers);
     EXPECT_TRUE(fs::exists(game.system() / (kName + ".u")));
 }
