@@ -21,7 +21,11 @@ public:
     // Reads exactly `size` bytes; a file that ends first is a read failure.
     void readExact(void* buffer, std::size_t size);
 
+    // The path as the caller wrote it, which failures name.
+    const std::string& path() const { return path_; }
+
 private:
+    std::string path_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -18,7 +18,7 @@ struct InputFile::Impl {
     int fd = -1;
 };
 
-InputFile::InputFile(const std::string& path) : impl_(std::make_unique<Impl>()) {
+InputFile::InputFile(const std::string& path) : path_(path), impl_(std::make_unique<Impl>()) {
     impl_->path = path;
     impl_->fd = ::open(resolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (impl_->fd < 0)
@@ -43,17 +43,6 @@ std::size_t InputFile::readSome(void* buffer, std::size_t size) {
             return static_cast<std::size_t>(got);
         if (errno != EINTR)
             throw IoFailure(Operation::Read, impl_->path, errno);
-    }
-}
-
-void InputFile::readExact(void* buffer, std::size_t size) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const std::size_t got = readSome(bytes + done, size - done);
-        if (got == 0)
-            throw IoFailure(Operation::Read, impl_->path, 0);
-        done += got;
     }
 }
 

@@ -24,7 +24,7 @@ struct InputFile::Impl {
     Handle file;
 };
 
-InputFile::InputFile(const std::string& path) : impl_(std::make_unique<Impl>()) {
+InputFile::InputFile(const std::string& path) : path_(path), impl_(std::make_unique<Impl>()) {
     impl_->path = path;
     // Others may go on reading and writing it: a picture still open in an
     // editor can be checked.
@@ -48,17 +48,6 @@ std::size_t InputFile::readSome(void* buffer, std::size_t size) {
         throw IoFailure(Operation::Read, impl_->path, errnoFromWindowsError(error));
     }
     return got;
-}
-
-void InputFile::readExact(void* buffer, std::size_t size) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const std::size_t got = readSome(bytes + done, size - done);
-        if (got == 0)
-            throw IoFailure(Operation::Read, impl_->path, 0);
-        done += got;
-    }
 }
 
 struct OutputFile::Impl {

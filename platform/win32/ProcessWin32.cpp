@@ -10,31 +10,6 @@ using win32::Handle;
 
 namespace {
 
-// One word of a command line, quoted so that the C runtime of the started
-// program splits it back out exactly: backslashes only escape when a quote
-// follows them.
-void appendQuoted(std::wstring& line, const std::wstring& word) {
-    if (!line.empty())
-        line += L' ';
-    if (!word.empty() && word.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += word;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : word) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-}
-
 // A copy of one of our standard handles that the child can inherit; none when
 // we have none (a program without a console).
 Handle inheritableCopy(DWORD which) {
@@ -67,9 +42,9 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
     const std::wstring native = win32::nativePath(program);
     const std::wstring directory = win32::nativePath(workingDirectory);
     std::wstring commandLine;
-    appendQuoted(commandLine, native);
+    win32::appendQuoted(commandLine, native);
     for (const std::string& argument : arguments)
-        appendQuoted(commandLine, win32::widen(argument));
+        win32::appendQuoted(commandLine, win32::widen(argument));
 
     // Standard input at its end, so that a question of the tool cannot hang
     // the build; its output goes where ours goes.

@@ -66,4 +66,29 @@ int errnoForPath(DWORD error, std::string_view path) {
     return errnoFromWindowsError(error);
 }
 
+// One word of a command line, quoted so that the C runtime of the started
+// program splits it back out exactly: backslashes only escape when a quote
+// follows them.
+void appendQuoted(std::wstring& line, const std::wstring& word) {
+    if (!line.empty())
+        line += L' ';
+    if (!word.empty() && word.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += word;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : word) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, L'\\');
+    line += L'"';
+}
+
 } // namespace tavrin::platform::win32

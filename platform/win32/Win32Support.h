@@ -20,6 +20,10 @@ std::wstring nativePath(std::string_view path);
 // a file, and a path that runs through a file.
 int errnoForPath(DWORD error, std::string_view path);
 
+// Appends one word to a command line, separated by a blank and quoted so that
+// the C runtime of the started program splits it back out exactly.
+void appendQuoted(std::wstring& line, const std::wstring& word);
+
 // Closes a handle once; the type keeps the release in one place.
 class Handle {
 public:

@@ -15,6 +15,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "platform/win32/Win32Support.h"
+
 #include <windows.h>
 #else
 #include <csignal>
@@ -136,29 +138,11 @@ private:
 #ifdef _WIN32
     static constexpr UINT kKilledExitCode = 0xDEAD;
 
-    static std::wstring widen(const std::string& text) {
-        std::wstring wide(text.size(), L'\0');
-        const int length =
-            ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                  wide.data(), static_cast<int>(wide.size()));
-        wide.resize(static_cast<std::size_t>(length));
-        return wide;
-    }
-
-    static std::string narrow(const std::wstring& wide) {
-        std::string text(wide.size() * 3, '\0');
-        const int length =
-            ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                  text.data(), static_cast<int>(text.size()), nullptr, nullptr);
-        text.resize(static_cast<std::size_t>(length));
-        return text;
-    }
-
     static std::vector<std::string> inheritedVariables() {
         std::vector<std::string> variables;
         wchar_t* block = ::GetEnvironmentStringsW();
         for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-            const std::string variable = narrow(entry);
+            const std::string variable = platform::win32::narrow(entry);
             if (!controlsTheStandIn(variable))
                 variables.push_back(variable);
         }
@@ -166,35 +150,16 @@ private:
         return variables;
     }
 
-    // Quoted so that the C runtime of the tool splits the line back into the
-    // same words.
-    static void appendQuoted(std::wstring& line, const std::wstring& word) {
-        if (!line.empty())
-            line += L' ';
-        line += L'"';
-        std::size_t backslashes = 0;
-        for (const wchar_t c : word) {
-            if (c == L'\\') {
-                ++backslashes;
-                continue;
-            }
-            line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-            backslashes = 0;
-            line += c;
-        }
-        line.append(backslashes * 2, L'\\');
-        line += L'"';
-    }
-
     void launch(const std::filesystem::path& workingDirectory,
                 const std::vector<std::string>& words, const std::vector<std::string>& variables) {
-        const std::wstring program = std::filesystem::path(widen(words.front())).make_preferred();
+        const std::wstring program =
+            std::filesystem::path(platform::win32::widen(words.front())).make_preferred();
         std::wstring commandLine;
         for (const std::string& word : words)
-            appendQuoted(commandLine, widen(word));
+            platform::win32::appendQuoted(commandLine, platform::win32::widen(word));
         std::wstring block;
         for (const std::string& variable : variables) {
-            block += widen(variable);
+            block += platform::win32::widen(variable);
             block += L'\0';
         }
         block += L'\0';
