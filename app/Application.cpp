@@ -32,13 +32,15 @@ int runApplication(int argc, char* argv[]) {
     QTranslator translator;
     loadSpanishTranslations(application, translator);
 
+    // The state the wizard's steps share lives as long as the run.
+    WizardState state;
     // The first window created is the main window; the other two wait hidden.
-    TForm1 form1;
-    TForm2 form2(&form1);
+    TForm1 form1(state);
+    TForm2 form2;
     TForm3 form3;
     WizardEnvironment environment = defaultEnvironment();
-    environment.showSizeChooser = [&form3] { form3.exec(); };
-    environment.showAbout = [&form2] { form2.exec(); };
+    environment.askSize = [&form3](int size) { return form3.askSize(size); };
+    environment.showAbout = [&form2](QWidget* mainWindow) { form2.execHiding(mainWindow); };
     form1.setEnvironment(std::move(environment));
     form1.show();
     return QApplication::exec();

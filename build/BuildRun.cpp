@@ -1,122 +1,61 @@
 #include "build/BuildRun.h"
 
+#include "build/Configuration.h"
+#include "build/GamePaths.h"
+#include "package/Sources.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
 
-#include <algorithm>
-
 namespace tavrin::build {
 
-namespace {
+BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
+                      const WaitHooks& hooks) {
+    const GamePaths game(request.base);
+    BuildOutcome outcome;
+    const auto failed = [&outcome](const platform::IoFailure& failure) {
+        outcome.result = BuildOutcome::Result::IoFailed;
+        outcome.ioFailure = failure;
+        return outcome;
+    };
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-constexpr const char* kLive = "unrealtournament.ini";
-constexpr const char* kPatched = "utaux.ini";
-constexpr const char* kSetAside = "utaux2.ini";
-
-// Short enough for the window to paint smoothly and for the end of the tool
-// or a new file to be seen at once; long enough to leave the processor idle.
-constexpr std::chrono::milliseconds kSlice = 15ms;
-constexpr std::chrono::milliseconds kFirstLook = 100ms;
-constexpr std::chrono::milliseconds kStep = 300ms;
-constexpr int kHold = 90;
-
-class Waiting {
-public:
-    explicit Waiting(const WaitHooks& hooks) : hooks_(hooks) {}
-
-    Clock::time_point now() const { return hooks_.now ? hooks_.now() : Clock::now(); }
-
-    void setProgress(int position) const {
-        if (hooks_.setProgress)
-            hooks_.setProgress(position);
+    try {
+        package::writesplash(cursor, request.base, request.name);
+        package::writeSplashHUDMutator(cursor, request.base, request.name, request.withAudio,
+                                       request.tamanoLogo);
+        package::writesplashnotify(cursor, request.base, request.name);
+    } catch (const platform::IoFailure& failure) {
+        return failed(failure);
     }
 
-    // Waits on the tool for at most one slice, and no later than `until`;
-    // returns whether the tool has ended.
-    bool waitOnTool(Tool& tool, Clock::time_point until) const {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now());
-        return waitOnTool(tool, std::clamp(left, 1ms, kSlice));
+    // From here on the configuration and NAME.u are looked for where the
+    // cursor stands: the System folder, unless it could not be entered.
+    cursor.enter(game.system());
+    Configuration configuration(cursor.folder());
+    try {
+        ensureConfiguration(tool, configuration, hooks);
+        configuration.writePatchedCopy(request.name);
+    } catch (const platform::IoFailure& failure) {
+        return failed(failure);
+    }
+    if (!configuration.swapIn()) {
+        outcome.result = BuildOutcome::Result::SwapRefused;
+        return outcome;
     }
 
-    bool waitOnTool(Tool& tool, std::chrono::milliseconds timeout = kSlice) const {
-        const bool ended = tool.waitForEnd(timeout);
-        if (hooks_.keepAlive)
-            hooks_.keepAlive();
-        return ended;
-    }
+    // The user's file waits aside until restore() below.
+    const std::string compiled = cursor.path(compiledName(request.name));
+    outcome.toolStarted = runMake(tool, compiled, hooks).started;
+    outcome.toolEnded = tool.hasEnded();
 
-private:
-    const WaitHooks& hooks_;
-};
+    configuration.restore();
+    package::limpiar(request.base, request.name, cursor);
+    outcome.cleanedUp = true;
+    cursor.enter(game.system() + "\\");
 
-} // namespace
-
-void ensureConfiguration(Tool& tool, const WaitHooks& hooks) {
-    const bool setAside = platform::fileExists(kSetAside);
-    const bool live = platform::fileExists(kLive);
-    if (setAside && live) {
-        // The set-aside file is the user's own; the live one only our copy.
-        package::restoreConfiguration();
-        return;
-    }
-    if (setAside) {
-        platform::renameFile(kSetAside, package::liveConfigurationName());
-        return;
-    }
-    if (live)
-        return;
-
-    // The tool writes a default configuration when it finds none.
-    const Waiting waiting(hooks);
-    tool.start({});
-    const auto firstLook = waiting.now() + kFirstLook;
-    while (waiting.now() < firstLook) {
-        if (waiting.waitOnTool(tool, firstLook))
-            break;
-    }
-    while (!platform::fileExists(kLive) && !tool.hasEnded())
-        waiting.waitOnTool(tool);
-}
-
-bool swapConfiguration(bool& configuracionApartada) {
-    // The patched copy goes live under the user's spelling of the name, which
-    // is the one the clean-up then gives back to the user's file.
-    const std::string live = package::liveConfigurationName();
-    if (!platform::renameFile(live, kSetAside))
-        return false;
-    // From here on the user's file waits aside and must be put back.
-    configuracionApartada = true;
-    platform::renameFile(kPatched, live);
-    return true;
-}
-
-bool runMake(Tool& tool, const std::string& name, const WaitHooks& hooks) {
-    const Waiting waiting(hooks);
-    const std::string compiled = name + ".u";
-    tool.start({"make", "all"});
-    int position = 0;
-    waiting.setProgress(position);
-    // Measured on the clock, so that time the window spends painting counts,
-    // and from the last advance, so that a late wake never advances twice.
-    auto nextStep = waiting.now() + kStep;
-    while (!platform::fileExists(compiled) && !tool.hasEnded()) {
-        if (position < kHold) {
-            const auto now = waiting.now();
-            if (now >= nextStep) {
-                waiting.setProgress(++position);
-                nextStep = now + kStep;
-            }
-        }
-        if (position < kHold)
-            waiting.waitOnTool(tool, nextStep);
-        else
-            waiting.waitOnTool(tool);
-    }
-    waiting.setProgress(100);
-    return platform::fileExists(compiled);
+    outcome.result = platform::fileExists(cursor.path(compiledName(request.name)))
+                         ? BuildOutcome::Result::Built
+                         : BuildOutcome::Result::NoPackage;
+    return outcome;
 }
 
 } // namespace tavrin::build

@@ -1,42 +1,56 @@
 #pragma once
 
+#include "build/Cursor.h"
 #include "build/GameTool.h"
+#include "build/ToolRuns.h"
+#include "platform/IoFailure.h"
 
-#include <chrono>
-#include <functional>
+#include <optional>
 #include <string>
 
+// "Compilar": the prepared logo package in, a compiled NAME.u (or the reason
+// there is none) out.
 namespace tavrin::build {
 
-// What the build's waits need of the window.
-struct WaitHooks {
-    // The progress bar's position.
-    std::function<void(int)> setProgress;
-    // Lets the window paint; called at least every ~15 ms of waiting.
-    std::function<void()> keepAlive;
-    // The clock the waits are measured against; empty: the steady clock.
-    std::function<std::chrono::steady_clock::time_point()> now = {};
+struct BuildRequest {
+    std::string base;      // the game folder, ruta_base
+    std::string name;      // the package name
+    bool withAudio = true; // the greeting is imported and played
+    int tamanoLogo = 256;  // the edge the logo is drawn at: 64, 128, else 256
 };
 
-// Makes sure the game configuration is there, in the working directory (the System folder).
-// First matching case:
-//  - "utaux2.ini" and "unrealtournament.ini" both exist: an earlier build was interrupted while
-//    the user's configuration waited as "utaux2.ini" and the live file is the patched copy, so
-//    the live file is deleted and "utaux2.ini" takes its name;
-//  - only "utaux2.ini": it is renamed to "UnrealTournament.ini";
-//  - no "unrealtournament.ini": the tool is started with no arguments, and the wait lasts 100 ms,
-//    then until the file exists or the tool has ended.
-// Names are matched without regard to case; a live file keeps the spelling it has.
-void ensureConfiguration(Tool& tool, const WaitHooks& hooks);
+struct BuildOutcome {
+    enum class Result {
+        Built,       // NAME.u is in the System folder
+        NoPackage,   // the tool ran and no NAME.u came of it
+        SwapRefused, // the user's configuration could not be moved aside
+        IoFailed,    // a source or the patched copy could not be written
+    };
+    Result result = Result::NoPackage;
+    // Result::IoFailed: which file and why.
+    std::optional<platform::IoFailure> ioFailure;
+    // Whether the tool's "make" run could be started, and whether it had
+    // ended when the wait did.
+    bool toolStarted = false;
+    bool toolEnded = false;
+    // The package clean-up ran: its media, sources and folders are gone.
+    bool cleanedUp = false;
+};
 
-// Puts the patched copy in place: renames the live configuration to "utaux2.ini" (on failure
-// returns false and does nothing else), sets `configuracionApartada` as soon as that rename has
-// succeeded, then renames "utaux.ini" to the live configuration's name (result ignored).
-bool swapConfiguration(bool& configuracionApartada);
-
-// Runs "make all" and waits until name + ".u" exists in the working directory or the tool has
-// ended (a tool that failed to start has ended). The bar starts at 0, advances by 1 every 300 ms
-// up to 90 and holds there; at the end it is set to 100. Returns whether name + ".u" exists.
-bool runMake(Tool& tool, const std::string& name, const WaitHooks& hooks);
+// The whole build, in this order: writes the three sources into the
+// package's Classes folder; moves the cursor into the System folder, where
+// every configuration file and NAME.u are looked for and the tool runs; makes
+// sure a configuration exists (bringing the user's file back after an
+// interrupted build, or having the tool write one); writes the patched copy;
+// swaps it in; runs "make all" and waits for NAME.u while `hooks` drive the
+// progress bar; puts the user's configuration back, removes the package
+// folder's contents and moves the cursor back into the System folder.
+//
+// A source or the patched copy that cannot be written ends the build there
+// (Result::IoFailed); a configuration that cannot be moved aside ends it with
+// the patched copy left beside it (Result::SwapRefused). Nothing done before
+// either is undone, and the clean-up does not run.
+BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
+                      const WaitHooks& hooks);
 
 } // namespace tavrin::build

@@ -1,8 +1,10 @@
 #include "package/Sources.h"
 
+#include "build/GamePaths.h"
 #include "package/SourceTemplates.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/IoFailure.h"
 
 #include <span>
 #include <string_view>
@@ -48,14 +50,22 @@ std::string render(std::span<const TemplateRow> rows, const std::string& name,
     return text;
 }
 
-void writeSource(const std::string& base, const std::string& name, const std::string& fileName,
-                 std::string_view text) {
-    // After a failed build the clean-up has already removed the folders; the
-    // source then goes where the cursor is, and that build fails in turn.
-    platform::changeDirectory(platform::joinPath(base, name + "\\Classes\\"));
-    platform::OutputFile file(fileName);
-    file.write(text);
-    file.close();
+constexpr std::string_view kSplash = "splash.uc";
+constexpr std::string_view kSplashHudMutator = "SplashHUDMutator.uc";
+constexpr std::string_view kSplashNotify = "SplashNotify.uc";
+
+void writeSource(build::Cursor& cursor, const std::string& base, const std::string& name,
+                 std::string_view fileName, std::string_view text) {
+    cursor.enter(build::PackagePaths(base, name).classes());
+    const std::string path = cursor.path(fileName);
+    // The user knows the source by its name; where it went is the package's.
+    try {
+        platform::OutputFile file(path);
+        file.write(text);
+        file.close();
+    } catch (const platform::IoFailure& failure) {
+        throw platform::IoFailure(failure.operation(), std::string(fileName), failure.error());
+    }
 }
 
 } // namespace
@@ -72,18 +82,22 @@ std::string splashNotifySource(const std::string& name) {
     return render(splashNotifyRows(), name, {});
 }
 
-void writesplash(const std::string& base, const std::string& name) {
-    writeSource(base, name, "splash.uc", splashSource(name));
+std::array<std::string_view, 3> sourceFileNames() {
+    return {kSplash, kSplashHudMutator, kSplashNotify};
 }
 
-void writeSplashHUDMutator(const std::string& base, const std::string& name, bool withAudio,
-                           int tamanoLogo) {
-    writeSource(base, name, "SplashHUDMutator.uc",
+void writesplash(build::Cursor& cursor, const std::string& base, const std::string& name) {
+    writeSource(cursor, base, name, kSplash, splashSource(name));
+}
+
+void writeSplashHUDMutator(build::Cursor& cursor, const std::string& base, const std::string& name,
+                           bool withAudio, int tamanoLogo) {
+    writeSource(cursor, base, name, kSplashHudMutator,
                 splashHudMutatorSource(name, withAudio, tamanoLogo));
 }
 
-void writesplashnotify(const std::string& base, const std::string& name) {
-    writeSource(base, name, "SplashNotify.uc", splashNotifySource(name));
+void writesplashnotify(build::Cursor& cursor, const std::string& base, const std::string& name) {
+    writeSource(cursor, base, name, kSplashNotify, splashNotifySource(name));
 }
 
 } // namespace tavrin::package

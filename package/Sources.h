@@ -1,6 +1,10 @@
 #pragma once
 
+#include "build/Cursor.h"
+
+#include <array>
 #include <string>
+#include <string_view>
 
 // The three script sources of the logo package: their text, and the writers
 // that put them into the package's Classes folder. Each row ends with CR LF;
@@ -13,13 +17,17 @@ std::string splashHudMutatorSource(const std::string& name, bool withAudio,
                                    int tamanoLogo);      // "SplashHUDMutator.uc"
 std::string splashNotifySource(const std::string& name); // "SplashNotify.uc"
 
-// Each writer changes into base + "\" + name + "\Classes\" and creates its file
-// there by its relative name, replacing an earlier one. A failed change is not
-// an error: the file is then made in the working directory as it was. A failed
-// create, write or close throws platform::IoFailure naming the file.
-void writesplash(const std::string& base, const std::string& name);
-void writeSplashHUDMutator(const std::string& base, const std::string& name, bool withAudio,
-                           int tamanoLogo);
-void writesplashnotify(const std::string& base, const std::string& name);
+// The sources' file names, in the order they are written.
+std::array<std::string_view, 3> sourceFileNames();
+
+// Each writer moves the cursor into BASE\NAME\Classes\ and creates its file
+// there, replacing an earlier one. When the folder cannot be entered (a failed
+// build's clean-up removed it) the file is made where the cursor stands. A
+// failed create, write or close throws platform::IoFailure naming the file by
+// its own name.
+void writesplash(build::Cursor& cursor, const std::string& base, const std::string& name);
+void writeSplashHUDMutator(build::Cursor& cursor, const std::string& base, const std::string& name,
+                           bool withAudio, int tamanoLogo);
+void writesplashnotify(build::Cursor& cursor, const std::string& base, const std::string& name);
 
 } // namespace tavrin::package

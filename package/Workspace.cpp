@@ -1,83 +1,94 @@
 #include "package/Workspace.h"
 
+#include "package/Sources.h"
 #include "platform/FileSystem.h"
 
 namespace tavrin::package {
 
 namespace {
 
-// The clean-up deletes by fixed names, so it must only ever do so inside the
-// package tree: when the folder cannot be entered (an earlier clean-up removed
-// it) the step is skipped rather than run wherever the cursor happens to be.
-bool enter(const std::string& folder) {
-    return platform::changeDirectory(folder);
+bool isIdentifierStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool isIdentifierPart(char c) {
+    return isIdentifierStart(c) || (c >= '0' && c <= '9');
+}
+
+// Creates and fills the tree once the checks have passed; the cursor moves as
+// it goes, and a folder it cannot enter leaves the following steps where it is.
+void createAndFill(const std::string& base, const PackageInputs& inputs, build::Cursor& cursor) {
+    platform::createFolder(cursor.path(inputs.name));
+    cursor.enter(inputs.name);
+    platform::createFolder(cursor.path(build::kClasses));
+    platform::createFolder(cursor.path(build::kSounds));
+    platform::createFolder(cursor.path(build::kTextures));
+
+    // A relative media path is taken from where the cursor then stands.
+    cursor.enter(build::kTextures);
+    platform::copyFile(cursor.path(inputs.imagePath), cursor.path(build::kLogo));
+
+    if (inputs.withAudio) {
+        cursor.enter(build::PackagePaths(base, inputs.name).sounds());
+        platform::copyFile(cursor.path(inputs.audioPath), cursor.path(build::kAudio));
+    }
 }
 
 } // namespace
 
-std::string createAndFill(const std::string& executableDir, const PackageInputs& inputs,
-                          bool& creado) {
-    platform::changeDirectory(executableDir);
-    const std::string base = platform::currentDirectory();
-
-    platform::createFolder(inputs.name);
-    platform::changeDirectory(platform::joinPath(platform::currentDirectory(), inputs.name));
-    platform::createFolder("Classes");
-    platform::createFolder("Sounds");
-    platform::createFolder("Textures");
-    creado = true;
-
-    platform::changeDirectory(platform::joinPath(platform::currentDirectory(), "Textures"));
-    platform::copyFile(inputs.imagePath, "logo.pcx");
-
-    if (inputs.withAudio) {
-        platform::changeDirectory(platform::joinPath(base, inputs.name + "\\Sounds"));
-        platform::copyFile(inputs.audioPath, "audio.wav");
+bool isValidPackageName(std::string_view name) {
+    if (name.empty() || name.size() > 63 || !isIdentifierStart(name.front()))
+        return false;
+    for (const char c : name) {
+        if (!isIdentifierPart(c))
+            return false;
     }
-    return base;
+    return true;
 }
 
-std::string liveConfigurationName() {
-    // Case-sensitive systems find the game's configuration only under the
-    // spelling it had, so the user's file goes back under that one.
-    const std::string existing = platform::existingName("unrealtournament.ini");
-    return existing.empty() ? std::string("UnrealTournament.ini") : existing;
+PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& inputs,
+                       build::Cursor& cursor) {
+    PrepareOutcome outcome;
+    cursor.enter(executableDir);
+    outcome.base = cursor.folder();
+    const build::GamePaths game(outcome.base);
+
+    if (inputs.name.empty())
+        outcome.problem = PrepareProblem::NoName;
+    else if (!platform::fileExists(cursor.path(inputs.imagePath)))
+        outcome.problem = PrepareProblem::NoPicture;
+    else if (inputs.withAudio && !platform::fileExists(cursor.path(inputs.audioPath)))
+        outcome.problem = PrepareProblem::NoSound;
+    // The name becomes a folder, a file and a class qualifier: only an
+    // identifier is safe in all three.
+    else if (!isValidPackageName(inputs.name) ||
+             platform::fileExists(game.compiledPackage(inputs.name)))
+        outcome.problem = PrepareProblem::NameTaken;
+    if (outcome.problem != PrepareProblem::None)
+        return outcome;
+
+    createAndFill(outcome.base, inputs, cursor);
+    outcome.created = true;
+    return outcome;
 }
 
-void restoreConfiguration() {
-    const std::string live = liveConfigurationName();
-    platform::deleteFile(live);
-    platform::renameFile("utaux2.ini", live);
-}
-
-void limpiar(const std::string& base, const std::string& name, bool& configuracionApartada) {
-    // Only our patched copy may be deleted here, and it is live only after
-    // this pass's build has moved the user's file aside.
-    if (configuracionApartada) {
-        restoreConfiguration();
-        configuracionApartada = false;
+void limpiar(const std::string& base, const std::string& name, build::Cursor& cursor) {
+    const build::PackagePaths package(base, name);
+    if (cursor.enter(package.textures()))
+        platform::deleteFile(cursor.path(build::kLogo));
+    if (cursor.enter(package.sounds()))
+        platform::deleteFile(cursor.path(build::kAudio));
+    if (cursor.enter(package.classes())) {
+        for (const std::string_view source : sourceFileNames())
+            platform::deleteFile(cursor.path(source));
     }
-
-    const std::string package = platform::joinPath(base, name);
-    if (enter(package + "\\Textures")) {
-        platform::deleteFile("logo.pcx");
+    if (cursor.enter(package.folder())) {
+        platform::removeFolder(cursor.path(build::kClasses));
+        platform::removeFolder(cursor.path(build::kTextures));
+        platform::removeFolder(cursor.path(build::kSounds));
     }
-    if (enter(package + "\\Sounds")) {
-        platform::deleteFile("audio.wav");
-    }
-    if (enter(package + "\\Classes")) {
-        platform::deleteFile("splash.uc");
-        platform::deleteFile("SplashHUDMutator.uc");
-        platform::deleteFile("SplashNotify.uc");
-    }
-    if (enter(package)) {
-        platform::removeFolder("Classes");
-        platform::removeFolder("Textures");
-        platform::removeFolder("Sounds");
-    }
-    if (enter(base)) {
-        platform::removeFolder(name);
-    }
+    if (cursor.enter(base))
+        platform::removeFolder(cursor.path(name));
 }
 
 } // namespace tavrin::package

@@ -1,43 +1,61 @@
 #pragma once
 
+#include "build/Cursor.h"
+#include "build/GamePaths.h"
+
 #include <string>
 
-// The package's source folder beside the game's folders: its tree, the media
-// copied into it, and the clean-up that takes it all away again.
+// The package's source folder beside the game's folders: the checks before it
+// is made, its tree, the media copied into it, and the clean-up that takes it
+// all away again. Everything happens in the folder the cursor stands in;
+// nothing here reports an I/O error (a failed step leaves its file missing and
+// the build fails on that instead).
 namespace tavrin::package {
 
 struct PackageInputs {
-    std::string name;      // package name as typed (the window has already checked it)
+    std::string name;      // package name as typed
     std::string imagePath; // ruta_foto
     std::string audioPath; // ruta_audio
     bool withAudio = true; // checksound checked
 };
 
-// Creates BASE\NAME with its Classes, Sounds and Textures folders and copies the
-// image to Textures\logo.pcx and, when wanted, the audio to Sounds\audio.wav,
-// replacing earlier copies. BASE is the working directory once changed into
-// `executableDir`; it is returned. `creado` becomes true once the folders are
-// made, before the copies. Nothing here reports an error: a failed step leaves
-// its file missing and the build reports that instead.
-std::string createAndFill(const std::string& executableDir, const PackageInputs& inputs,
-                          bool& creado);
+// What stops the package from being prepared, in the order it is looked for.
+enum class PrepareProblem {
+    None,
+    NoName,    // the name is empty
+    NoPicture, // no file at the image path
+    NoSound,   // the audio box is checked and no file is at the audio path
+    NameTaken, // the name is not an identifier, or BASE\System\NAME.u exists
+};
 
-// The name of the live game configuration in the working directory as it is
-// spelled there, or the game's own spelling "UnrealTournament.ini" when there
-// is none.
-std::string liveConfigurationName();
+struct PrepareOutcome {
+    PrepareProblem problem = PrepareProblem::None;
+    // The game folder (ruta_base): where the cursor stands after moving into
+    // the executable's folder. Set whatever the problem.
+    std::string base;
+    // The package folders exist and the media were copied (creado).
+    bool created = false;
+};
 
-// Puts the user's configuration back in the working directory (the game's
-// System folder after a build): deletes the live configuration, our patched
-// copy, then renames "utaux2.ini" to the name the live file had.
-void restoreConfiguration();
+// Next in the package step: moves the cursor into `executableDir`, takes that
+// as BASE, checks the inputs (relative paths are taken from BASE) and, when
+// nothing is wrong, creates BASE\NAME with its Classes, Sounds and Textures
+// folders and copies the image to Textures\logo.pcx and, when wanted, the
+// audio to Sounds\audio.wav, replacing earlier copies. Existing folders are
+// reused. The cursor ends in the last folder it entered.
+PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& inputs,
+                       build::Cursor& cursor);
 
-// The clean-up `limpiar` after its first step, which the caller takes (setting
-// `limpiado`). `configuracionApartada` is true only when this pass's build moved
-// the user's configuration aside; the configuration is then restored in the
-// working directory and the flag goes back to false. Deletes the media and
-// sources and removes the empty package folders; files it did not make survive
-// with the folders that hold them. Ends with the working directory at `base`.
-void limpiar(const std::string& base, const std::string& name, bool& configuracionApartada);
+// Whether a package name can name a folder, a package file and a class
+// qualifier in the generated sources: an identifier of at most 63 characters.
+bool isValidPackageName(std::string_view name);
+
+// The clean-up `limpiar`: deletes the media and the sources and removes the
+// package folders when they are empty; files it did not make survive with the
+// folders that hold them. A folder that cannot be entered is skipped, never
+// worked on from wherever the cursor stands. Ends with the cursor at `base`.
+// The game configuration is not touched here: only the build that moved it
+// aside puts it back.
+void limpiar(const std::string& base, const std::string& name, build::Cursor& cursor);
 
 } // namespace tavrin::package

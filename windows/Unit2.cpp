@@ -38,9 +38,8 @@ void makePanel(QFrame* panel, const QString& name, const QRect& geometry) {
 
 } // namespace
 
-TForm2::TForm2(QWidget* mainWindow, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), mainWindow_(mainWindow),
-      terminate_([] {
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), terminate_([] {
           // Leaves every running event loop at once, the modal one of this
           // window and the application's own; quit() would first ask every
           // window to close and can be refused.
@@ -112,6 +111,13 @@ void TForm2::createControls() {
     // Enter presses it; Esc reaches reject(), which ends the same way.
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TForm2::cerrar);
+}
+
+int TForm2::execHiding(QWidget* mainWindow) {
+    mainWindow_ = mainWindow;
+    const int result = exec();
+    mainWindow_ = nullptr;
+    return result;
 }
 
 void TForm2::setTerminate(std::function<void()> terminate) {

@@ -17,8 +17,11 @@ namespace tavrin {
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    // mainWindow: the window `inicializa` hides.
-    explicit TForm2(QWidget* mainWindow, QWidget* parent = nullptr);
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // Shows the window modally; as it shows, it hides `mainWindow`, which
+    // stays hidden: the run ends with this window.
+    int execHiding(QWidget* mainWindow);
 
     // How the window ends the application; tests replace it. Defaults to
     // QCoreApplication::exit(0).

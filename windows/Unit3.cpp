@@ -1,6 +1,5 @@
 #include "windows/Unit3.h"
 
-#include "app/WizardState.h"
 #include "windows/JpegPicture.h"
 #include "windows/WindowFonts.h"
 
@@ -77,6 +76,12 @@ TForm3::TForm3(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm3::set64);
 }
 
+int TForm3::askSize(int size) {
+    chosen_ = size;
+    exec();
+    return chosen_;
+}
+
 void TForm3::set256() {
     choose(256);
 }
@@ -90,7 +95,7 @@ void TForm3::set64() {
 }
 
 void TForm3::choose(int size) {
-    estado.tamano_logo = size;
+    chosen_ = size;
     accept();
 }
 

@@ -9,12 +9,15 @@ namespace tavrin {
 class JpegPicture;
 
 // The logo size chooser: a game screenshot with the three logo squares and
-// one button on each. The caller sets tamano_logo to 256 before opening it, so
-// closing the window without a choice keeps 256.
+// one button on each.
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
+
+    // Shows the window modally and returns the size chosen with one of its
+    // buttons, or `size` when it is closed any other way.
+    int askSize(int size);
 
 public Q_SLOTS:
     void set256();
@@ -23,6 +26,8 @@ public Q_SLOTS:
 
 private:
     void choose(int size);
+
+    int chosen_ = 0;
 
     JpegPicture* Image1 = nullptr;
     QPushButton* Button1 = nullptr;

@@ -25,7 +25,7 @@ QString OpenDialog::lastOffered() {
     return offered;
 }
 
-bool OpenDialog::execute(QWidget* parent) {
+bool OpenDialog::execute(QWidget* parent, const QString& folder) {
     // The opening keeps the name it was opened with; what the show
     // notification stores is offered next time, unless a file is confirmed.
     const QString opening = fileName_;
@@ -48,7 +48,7 @@ bool OpenDialog::execute(QWidget* parent) {
             dialog.setDirectory(info.absolutePath());
             dialog.selectFile(info.fileName());
         } else {
-            dialog.setDirectory(QDir::currentPath());
+            dialog.setDirectory(folder);
             dialog.selectFile(opening);
         }
         dialog.setSizeGripEnabled(true);

@@ -25,8 +25,9 @@ public:
     void setFileName(const QString& fileName) { fileName_ = fileName; }
     bool fileMustExist() const { return fileMustExist_; }
 
-    // Shows the dialog modally; returns whether a file was confirmed.
-    bool execute(QWidget* parent);
+    // Shows the dialog modally, in `folder` unless the offered name carries a
+    // folder of its own; returns whether a file was confirmed.
+    bool execute(QWidget* parent, const QString& folder);
 
     // Tests answer the next opening instead of a person: a file name, or
     // std::nullopt for Cancel. Each opening takes one answer.

@@ -1,17 +1,15 @@
 #include "wizard/Unit1.h"
 
 #include "app/Boxes.h"
-#include "app/WizardState.h"
 #include "build/BuildRun.h"
-#include "build/ConfigPatch.h"
-#include "build/GameTool.h"
+#include "build/GamePaths.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
-#include "package/Sources.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "wizard/OpenDialog.h"
+#include "wizard/StepScreens.h"
 #include "wizard/Theme.h"
 
 #include <QCheckBox>
@@ -24,49 +22,75 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace tavrin {
 
 namespace {
 
-// The texts of the step screens.
-const QString kStep1Line1 =
-    QStringLiteral("Asegurate de haber extraido correctamente los archivos.");
-const QString kStep1Line2 =
-    QStringLiteral("En el directorio donde esté el ejecutable tavrin.exe (este programa) debes");
-const QString kStep1Line3AtCreation =
-    QStringLiteral("tener también la carpeta \\system\\ , entre otras.");
-const QString kStep1Line3AfterStep2 =
-    QStringLiteral("tener también las carpetas \\Cache\\ y \\system\\ , entre otras.");
-const QString kStep1Line3AfterStep4 =
-    QStringLiteral("tener también las carpetas \\kestal\\ y \\system\\ , entre otras.");
-const QString kToolFound = QStringLiteral("Todo parece correcto, pulsa Siguiente para continuar.");
-const QString kPressNext = QStringLiteral("Pulsa Siguiente para continuar.");
-const QString kNext = QStringLiteral("Siguiente ->");
-const QString kCancel = QStringLiteral("Cancelar");
 const QString kBlank = QStringLiteral(" ");
 
 std::string toStd(const QString& text) {
     return text.toStdString();
 }
 
+void setLabel(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+void apply(Change change, QWidget* widget, void (QWidget::*set)(bool)) {
+    if (change != Change::Keep)
+        (widget->*set)(change == Change::On);
+}
+
+// Runs a handler's file work; an I/O failure shows the default error box and
+// stops the handler there. The one place the window catches them.
+template <class Work> bool guarded(Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const platform::IoFailure& failure) {
+        showIoFailure(failure);
+        return false;
+    }
+}
+
+// Until the build handler ends the window paints but takes no input; a close
+// asked for meanwhile is carried out afterwards, in its turn.
+class BusyWindow {
+public:
+    BusyWindow(bool& busy, bool& closePending, QWidget* window)
+        : busy_(busy), closePending_(closePending), window_(window) {
+        busy_ = true;
+    }
+    ~BusyWindow() {
+        busy_ = false;
+        if (closePending_)
+            QTimer::singleShot(0, window_, &QWidget::close);
+    }
+    BusyWindow(const BusyWindow&) = delete;
+    BusyWindow& operator=(const BusyWindow&) = delete;
+
+private:
+    bool& busy_;
+    bool& closePending_;
+    QWidget* window_;
+};
+
 } // namespace
 
 WizardEnvironment defaultEnvironment() {
     WizardEnvironment environment;
     environment.executableDirectory = [] { return platform::executableDirectory(); };
+    environment.makeTool = [](const std::string& base) {
+        return std::make_unique<build::GameTool>(base);
+    };
     return environment;
 }
 
-bool isValidPackageName(const QString& name) {
-    static const QRegularExpression identifier(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]{0,62}\\z"));
-    return identifier.match(name).hasMatch();
-}
-
-TForm1::TForm1(WizardEnvironment environment, QWidget* parent)
-    : QWidget(parent), environment_(std::move(environment)) {
+TForm1::TForm1(WizardState& state, WizardEnvironment environment, QWidget* parent)
+    : QWidget(parent), state_(state), environment_(std::move(environment)) {
     createControls();
     inicializar();
 }
@@ -153,9 +177,9 @@ void TForm1::createControls() {
     checksound->setChecked(true);
     checksound->hide();
 
-    botonsig = makeButton(this, "botonsig", {416, 296, 97, 25}, kNext);
+    botonsig = makeButton(this, "botonsig", {416, 296, 97, 25}, QStringLiteral("Siguiente ->"));
     botonsig->setDefault(true);
-    botoncancel = makeButton(this, "botoncancel", {328, 296, 81, 25}, kCancel);
+    botoncancel = makeButton(this, "botoncancel", {328, 296, 81, 25}, QStringLiteral("Cancelar"));
     botoncancel->setEnabled(false);
 
     OpenDialog1 =
@@ -189,119 +213,48 @@ void TForm1::createControls() {
     connect(OpenDialog2, &OpenDialog::canClose, this, &TForm1::OpenDialog2CanClose);
 }
 
-void TForm1::setLabel(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
-}
-
 QString TForm1::packageName() const {
     return nombre_logo->text();
 }
 
-void TForm1::showPackageFields(bool visible) {
-    for (QWidget* widget : {static_cast<QWidget*>(nombre_logo), static_cast<QWidget*>(ruta_foto),
-                            static_cast<QWidget*>(Button1), static_cast<QWidget*>(ruta_audio),
-                            static_cast<QWidget*>(Button2)})
-        widget->setVisible(visible);
+QString TForm1::dialogFolder() const {
+    return QString::fromStdString(platform::resolvePath(state_.cursor.folder()));
 }
 
-void TForm1::showStep1(Step1Screen screen) {
-    GroupBox1->setTitle(QStringLiteral(" Paso 1 "));
-    setLabel(Label1, kStep1Line1);
-    setLabel(Label2, kStep1Line2);
-    switch (screen) {
-    case Step1Screen::AtCreation:
-        setLabel(Label3, kStep1Line3AtCreation);
-        setLabel(Label5, QString());
-        setLabel(Label6, QString());
-        break;
-    case Step1Screen::AfterCancelInStep2:
-        setLabel(Label3, kStep1Line3AfterStep2);
-        setLabel(Label5, kBlank);
-        setLabel(Label4, kPressNext);
-        setLabel(Label6, kBlank);
-        break;
-    case Step1Screen::AfterCancelInStep4:
-        setLabel(Label3, kStep1Line3AfterStep4);
-        setLabel(Label5, kBlank);
-        setLabel(Label4, kPressNext);
-        setLabel(Label6, kBlank);
-        break;
+void TForm1::showScreen(const StepScreen& screen) {
+    GroupBox1->setTitle(QString::fromUtf8(screen.caption));
+    QLabel* const labels[] = {Label1, Label2, Label3, Label4, Label5, Label6};
+    for (std::size_t i = 0; i < screen.labels.size(); ++i) {
+        if (screen.labels[i] == nullptr)
+            continue;
+        QString text = QString::fromUtf8(screen.labels[i]);
+        if (text.contains(QStringLiteral("%1")))
+            text = text.arg(packageName());
+        setLabel(labels[i], text);
     }
-    showPackageFields(false);
-    checksound->hide();
-    compilar->hide();
-    ProgressBar->hide();
-    Memo->hide();
-    botonsig->setText(kNext);
-    botonsig->setEnabled(true);
-    if (screen == Step1Screen::AfterCancelInStep4) {
-        botoncancel->setText(kCancel);
-        botoncancel->setEnabled(false);
-    }
-    estado.paso = 1;
-}
-
-void TForm1::showStep2() {
-    GroupBox1->setTitle(QStringLiteral(" Paso 2 "));
-    setLabel(Label1, kBlank);
-    setLabel(Label2,
-             QStringLiteral("Indica el nombre que desees para tu logo. No son válidos los"));
-    setLabel(Label3, QStringLiteral("nombres con signos de puntuación o paréntesis."));
-    setLabel(Label5, QStringLiteral("Indica la ruta a la imagen. Debe ser pcx de 256 colores, y"));
-    setLabel(Label4, QStringLiteral("de 64, 128 o 256 pixels de tamaño"));
-    setLabel(Label6, QStringLiteral("Ruta para el audio (wav 22khz,8bits mono)."));
-    showPackageFields(true);
-    checksound->show();
-    compilar->hide();
-    ProgressBar->hide();
-    Memo->hide();
-    botonsig->setText(kNext);
-    botonsig->setEnabled(true);
-    estado.paso = 2;
-}
-
-void TForm1::showStep3() {
-    GroupBox1->setTitle(QStringLiteral(" Paso 3 "));
-    setLabel(Label1, QStringLiteral("Todo listo,"));
-    setLabel(Label2,
-             QStringLiteral("pulsa el botón para crear ") + packageName() + QStringLiteral(".u"));
-    setLabel(Label3, kBlank);
-    setLabel(Label5, kBlank);
-    setLabel(Label4, kBlank);
-    setLabel(Label6, kBlank);
-    showPackageFields(false);
-    checksound->hide();
-    compilar->show();
-    botonsig->setEnabled(false);
-    estado.paso = 3;
+    for (QWidget* field : {static_cast<QWidget*>(nombre_logo), static_cast<QWidget*>(ruta_foto),
+                           static_cast<QWidget*>(Button1), static_cast<QWidget*>(ruta_audio),
+                           static_cast<QWidget*>(Button2)})
+        apply(screen.fields, field, &QWidget::setVisible);
+    apply(screen.checksound, checksound, &QWidget::setVisible);
+    apply(screen.compilar, compilar, &QWidget::setVisible);
+    apply(screen.progress, ProgressBar, &QWidget::setVisible);
+    apply(screen.memo, Memo, &QWidget::setVisible);
+    if (screen.next != nullptr)
+        botonsig->setText(QString::fromUtf8(screen.next));
+    apply(screen.nextEnabled, botonsig, &QWidget::setEnabled);
+    if (screen.cancel != nullptr)
+        botoncancel->setText(QString::fromUtf8(screen.cancel));
+    apply(screen.cancelEnabled, botoncancel, &QWidget::setEnabled);
+    state_.paso = screen.paso;
 }
 
 void TForm1::showStep4() {
+    showScreen(stepScreen(Screen::Step4));
     const QString name = packageName();
-    botoncancel->setText(QStringLiteral("Nuevo"));
-    setLabel(Label1,
-             name + QStringLiteral(".u") + QStringLiteral(" ha sido compilado sin errores."));
-    setLabel(Label2,
-             QStringLiteral("Para instalar el logo en tu servidor añade las siguientes líneas"));
-    setLabel(Label3,
-             QStringLiteral("a tu ini (unrealtournament.ini para ut, tacticalops.ini para TO...)"));
-    nombre_logo->hide();
-    compilar->hide();
-    Memo->show();
-    setLabel(Label5, QStringLiteral("En la sección [Engine.GameEngine] debe aparecer:"));
     setMemoLine(0, kBlank);
     setMemoLine(1, QStringLiteral("ServerPackages=") + name);
     setMemoLine(2, QStringLiteral("ServerActors=") + name + QStringLiteral(".SplashNotify"));
-    ruta_foto->hide();
-    ruta_audio->hide();
-    Button1->hide();
-    Button2->hide();
-    GroupBox1->setTitle(QStringLiteral(" Paso 4 "));
-    estado.paso = 4;
-    ProgressBar->hide();
-    botonsig->setEnabled(true);
-    botonsig->setText(QStringLiteral("Terminar"));
 }
 
 void TForm1::setMemoLine(int index, const QString& text) {
@@ -312,68 +265,40 @@ void TForm1::setMemoLine(int index, const QString& text) {
     Memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TForm1::inicializar() {
-    estado.limpiado = false;
-    estado.creado = false;
-    showStep1(Step1Screen::AtCreation);
-    botoncancel->setText(kCancel);
-    botoncancel->setEnabled(false);
-    // The tool is looked for where the program was started, not where it lives.
-    const bool toolFound = platform::fileExists("./system/ucc.exe");
-    botonsig->setEnabled(toolFound);
-    setLabel(Label4, toolFound ? kToolFound : kBlank);
-    estado.paso = 1;
-    setLabel(Label6, QString());
+void TForm1::limpiar() {
+    state_.limpiado = true;
+    package::limpiar(state_.ruta_base, toStd(packageName()), state_.cursor);
 }
 
+// The handlers. Each runs to completion on the window's thread.
+
+// Creation: step 1, with Next only when the game tool is where the program
+// was started.
+void TForm1::inicializar() {
+    state_.limpiado = false;
+    state_.creado = false;
+    showScreen(stepScreen(Screen::Step1AtCreation));
+    const bool toolFound = platform::fileExists(state_.cursor.path(build::kToolFromLaunchFolder));
+    botonsig->setEnabled(toolFound);
+    setLabel(Label4, toolFound ? QStringLiteral("Todo parece correcto, pulsa Siguiente para "
+                                                "continuar.")
+                               : kBlank);
+}
+
+// Next: step 1 to 2; in step 2 prepares the package; in step 4 ends the run
+// with the About window.
 void TForm1::actualizarestado() {
-    switch (estado.paso) {
+    switch (state_.paso) {
     case 1:
-        showStep2();
+        showScreen(stepScreen(Screen::Step2));
         botoncancel->setEnabled(true);
-        checksound->show();
-        estado.paso = 2;
         return;
-    case 2: {
-        platform::changeDirectory(environment_.executableDirectory());
-        estado.ruta_base = platform::currentDirectory();
-        const QString name = packageName();
-        if (name.isEmpty()) {
-            showMessage(QStringLiteral("Pon un nombre para el logo."));
-            return;
-        }
-        if (!platform::fileExists(toStd(ruta_foto->text()))) {
-            showMessage(QStringLiteral("El archivo pcx indicado no existe"));
-            return;
-        }
-        if (checksound->isChecked() && !platform::fileExists(toStd(ruta_audio->text()))) {
-            showMessage(QStringLiteral("El archivo wav indicado no existe"));
-            return;
-        }
-        // The name becomes a folder, a file and a class qualifier: only an
-        // identifier is safe in all three.
-        if (!isValidPackageName(name) ||
-            platform::fileExists(estado.ruta_base + "\\System\\" + toStd(name) + ".u")) {
-            showMessage(QStringLiteral("El nombre que has indicado para el logo no es válido, o "
-                                       "ya existe un paquete con ese nombre."));
-            return;
-        }
-        package::PackageInputs inputs;
-        inputs.name = toStd(name);
-        inputs.imagePath = toStd(ruta_foto->text());
-        inputs.audioPath = toStd(ruta_audio->text());
-        inputs.withAudio = checksound->isChecked();
-        package::createAndFill(environment_.executableDirectory(), inputs, estado.creado);
-        checksound->hide();
-        estado.tamano_logo = 256;
-        if (environment_.showSizeChooser)
-            environment_.showSizeChooser();
-        showStep3();
+    case 2:
+        nextInStep2();
         return;
-    }
     case 4:
         if (environment_.showAbout)
-            environment_.showAbout();
+            environment_.showAbout(this);
         hide();
         return;
     default:
@@ -381,78 +306,106 @@ void TForm1::actualizarestado() {
     }
 }
 
-void TForm1::limpiar() {
-    estado.limpiado = true;
-    package::limpiar(estado.ruta_base, toStd(packageName()), estado.configuracionApartada);
+void TForm1::nextInStep2() {
+    package::PackageInputs inputs;
+    inputs.name = toStd(packageName());
+    inputs.imagePath = toStd(ruta_foto->text());
+    inputs.audioPath = toStd(ruta_audio->text());
+    inputs.withAudio = checksound->isChecked();
+    const package::PrepareOutcome outcome =
+        package::prepare(environment_.executableDirectory(), inputs, state_.cursor);
+    state_.ruta_base = outcome.base;
+    switch (outcome.problem) {
+    case package::PrepareProblem::NoName:
+        showMessage(QStringLiteral("Pon un nombre para el logo."));
+        return;
+    case package::PrepareProblem::NoPicture:
+        showMessage(QStringLiteral("El archivo pcx indicado no existe"));
+        return;
+    case package::PrepareProblem::NoSound:
+        showMessage(QStringLiteral("El archivo wav indicado no existe"));
+        return;
+    case package::PrepareProblem::NameTaken:
+        showMessage(QStringLiteral("El nombre que has indicado para el logo no es válido, o ya "
+                                   "existe un paquete con ese nombre."));
+        return;
+    case package::PrepareProblem::None:
+        break;
+    }
+    state_.creado = outcome.created;
+    checksound->hide();
+    state_.tamano_logo = 256;
+    if (environment_.askSize)
+        state_.tamano_logo = environment_.askSize(state_.tamano_logo);
+    showScreen(stepScreen(Screen::Step3));
 }
 
+// Cancel: one step back; back in step 1 the package folders go.
 void TForm1::cancelar() {
-    switch (estado.paso) {
+    switch (state_.paso) {
     case 2:
-        GroupBox1->setTitle(QStringLiteral(" Paso 1 "));
-        if (estado.creado && !estado.limpiado)
+        if (state_.creado && !state_.limpiado)
             limpiar();
-        estado.creado = false;
-        estado.limpiado = false;
-        showStep1(Step1Screen::AfterCancelInStep2);
+        state_.creado = false;
+        state_.limpiado = false;
+        showScreen(stepScreen(Screen::Step1AfterCancelInStep2));
         return;
     case 3:
-        showStep2();
+        showScreen(stepScreen(Screen::Step2));
         return;
     case 4:
-        if (estado.creado && !estado.limpiado)
+        if (state_.creado && !state_.limpiado)
             limpiar();
-        estado.creado = false;
-        estado.limpiado = false;
-        showStep1(Step1Screen::AfterCancelInStep4);
+        state_.creado = false;
+        state_.limpiado = false;
+        showScreen(stepScreen(Screen::Step1AfterCancelInStep4));
         return;
     default:
         return;
     }
 }
 
+// Destruction: the package folders go unless already cleaned up.
 void TForm1::limpiartodo() {
-    if (estado.creado && !estado.limpiado)
+    if (state_.creado && !state_.limpiado)
         limpiar();
 }
 
+// The picture's "Buscar".
 void TForm1::dialogoabrir() {
-    OpenDialog1->execute(this);
+    OpenDialog1->execute(this, dialogFolder());
 }
 
+// The sound's "Buscar".
 void TForm1::buscaraudio() {
-    OpenDialog2->execute(this);
+    OpenDialog2->execute(this, dialogFolder());
 }
 
+// The picture dialog shows: its next opening offers the pattern again.
 void TForm1::setproperties1() {
     OpenDialog1->setFileName(QStringLiteral("*.pcx"));
 }
 
+// The sound dialog shows: likewise.
 void TForm1::setproperties2() {
     OpenDialog2->setFileName(QStringLiteral("*.wav"));
 }
 
+// A picture confirmed: its header decides whether it goes into the field.
 void TForm1::pillarruta(const QString& fileName) {
     std::vector<std::string> messages;
-    try {
-        messages = media::checkPcxFile(toStd(fileName));
-    } catch (const platform::IoFailure& failure) {
-        showIoFailure(failure);
+    if (!guarded([&] { messages = media::checkPcxFile(state_.cursor.path(toStd(fileName))); }))
         return;
-    }
     for (const std::string& message : messages)
         showMessage(QString::fromStdString(message));
     ruta_foto->setText(messages.empty() ? fileName : kBlank);
 }
 
+// A sound confirmed: likewise, with what it holds noted in the memo.
 void TForm1::OpenDialog2CanClose(const QString& fileName) {
     media::WavVerdict verdict;
-    try {
-        verdict = media::checkWavFile(toStd(fileName));
-    } catch (const platform::IoFailure& failure) {
-        showIoFailure(failure);
+    if (!guarded([&] { verdict = media::checkWavFile(state_.cursor.path(toStd(fileName))); }))
         return;
-    }
     ruta_audio->setText(kBlank);
     if (!verdict.message.empty())
         showMessage(QString::fromStdString(verdict.message));
@@ -462,74 +415,52 @@ void TForm1::OpenDialog2CanClose(const QString& fileName) {
         ruta_audio->setText(fileName);
 }
 
+// The audio box: the sound's field and button follow it.
 void TForm1::activaaudio() {
     const bool on = checksound->isChecked();
     ruta_audio->setEnabled(on);
     Button2->setEnabled(on);
 }
 
-void TForm1::keepAlive() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
+// "Compilar": the build, then step 4 or what went wrong.
 void TForm1::compila() {
     compilar->setEnabled(false);
     botoncancel->setEnabled(false);
     ProgressBar->show();
+    const BusyWindow busy(busy_, closePending_, this);
 
-    const std::string base = estado.ruta_base;
-    const std::string name = toStd(packageName());
-    try {
-        package::writesplash(base, name);
-        package::writeSplashHUDMutator(base, name, checksound->isChecked(), estado.tamano_logo);
-        package::writesplashnotify(base, name);
-    } catch (const platform::IoFailure& failure) {
-        showIoFailure(failure);
-        return;
-    }
-
-    platform::changeDirectory(base + "\\System");
-    build::GameTool tool(base);
+    const build::BuildRequest request{state_.ruta_base, toStd(packageName()),
+                                      checksound->isChecked(), state_.tamano_logo};
     build::WaitHooks hooks;
     hooks.setProgress = [this](int position) {
         ProgressBar->setValue(position);
         ProgressBar->repaint();
     };
     hooks.keepAlive = [this] { keepAlive(); };
+    const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.ruta_base);
+    const build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, hooks);
+    if (outcome.cleanedUp)
+        state_.limpiado = true;
 
-    // Until the handler ends the window paints but takes no input; a close
-    // asked for meanwhile is carried out afterwards, in its turn.
-    busy_ = true;
-    struct EndOfWait {
-        TForm1* form;
-        ~EndOfWait() {
-            form->busy_ = false;
-            if (form->closePending_)
-                QTimer::singleShot(0, form, &QWidget::close);
-        }
-    } endOfWait{this};
-
-    try {
-        build::ensureConfiguration(tool, hooks);
-        build::writePatchedCopy("unrealtournament.ini", "utaux.ini", name);
-    } catch (const platform::IoFailure& failure) {
-        showIoFailure(failure);
+    using Result = build::BuildOutcome::Result;
+    if (outcome.result == Result::IoFailed) {
+        showIoFailure(*outcome.ioFailure);
         return;
     }
-    if (!build::swapConfiguration(estado.configuracionApartada)) {
+    if (outcome.result == Result::SwapRefused) {
         showMessage(QStringLiteral("w0ot. Algo ha petao..."));
         return;
     }
-    build::runMake(tool, name, hooks);
-
-    limpiar();
-    platform::changeDirectory(base + "\\System\\");
     compilar->setEnabled(true);
     botoncancel->setEnabled(true);
-    if (platform::fileExists(name + ".u"))
+    if (outcome.result == Result::Built)
         showStep4();
     else
         showMessage(QStringLiteral("Hubo algún error al compilar."));
+}
+
+void TForm1::keepAlive() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

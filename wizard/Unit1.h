@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/WizardState.h"
+#include "build/GameTool.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -16,23 +20,31 @@ class QPushButton;
 namespace tavrin {
 
 class OpenDialog;
+struct StepScreen;
 
 // Where the wizard finds the world around it. The program uses the real
-// folders; tests give their own game folder.
+// folders, windows and tool; tests give their own.
 struct WizardEnvironment {
     std::function<std::string()> executableDirectory;
-    // Opens a window modally and returns when it closes; empty: nothing to open.
-    std::function<void()> showSizeChooser;
-    std::function<void()> showAbout;
+    // Opens the size chooser modally, starting from `size`; returns the size
+    // chosen, or `size` when the window was closed without a choice. Empty:
+    // the size stays.
+    std::function<int(int size)> askSize;
+    // Opens the About window modally; it hides `mainWindow` when it shows.
+    std::function<void(QWidget* mainWindow)> showAbout;
+    // The game tool a build in the game folder `base` runs.
+    std::function<std::unique_ptr<build::Tool>(const std::string& base)> makeTool;
 };
 
 WizardEnvironment defaultEnvironment();
 
-// The main window: the whole wizard, four steps in one group box.
+// The main window: the whole wizard, four steps in one group box. The
+// package work and the build are the core's; the window turns clicks into
+// its calls and its answers into screens and boxes.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(WizardEnvironment environment = defaultEnvironment(),
+    explicit TForm1(WizardState& state, WizardEnvironment environment = defaultEnvironment(),
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -57,21 +69,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Step1Screen { AtCreation, AfterCancelInStep2, AfterCancelInStep4 };
-
     void createControls();
-    void showStep1(Step1Screen screen);
-    void showStep2();
-    void showStep3();
+    void showScreen(const StepScreen& screen);
     void showStep4();
-    void setLabel(QLabel* label, const QString& text);
-    void showPackageFields(bool visible);
+    void nextInStep2();
     void limpiar();
     QString packageName() const;
     // Runs while the build waits: the window paints, input waits its turn.
     void keepAlive();
     void setMemoLine(int index, const QString& text);
+    // The folder the file dialogs open in: where the file work stands.
+    QString dialogFolder() const;
 
+    WizardState& state_;
     WizardEnvironment environment_;
     bool busy_ = false;
     bool closePending_ = false;
@@ -97,8 +107,5 @@ private:
     OpenDialog* OpenDialog1 = nullptr;
     OpenDialog* OpenDialog2 = nullptr;
 };
-
-// Whether a package name can name a folder, a package and a class qualifier.
-bool isValidPackageName(const QString& name);
 
 } // namespace tavrin

@@ -1,7 +1,0 @@
-#include "app/WizardState.h"
-
-namespace tavrin {
-
-WizardState estado;
-
-} // namespace tavrin

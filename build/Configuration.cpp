@@ -1,0 +1,68 @@
+#include "build/Configuration.h"
+
+#include "build/ConfigPatch.h"
+#include "build/GamePaths.h"
+#include "platform/FileSystem.h"
+#include "platform/IoFailure.h"
+
+#include <utility>
+
+namespace tavrin::build {
+
+Configuration::Configuration(std::string folder) : folder_(std::move(folder)) {}
+
+std::string Configuration::live() const {
+    const std::string existing =
+        platform::existingName(platform::joinPath(folder_, kConfiguration));
+    return platform::joinPath(folder_, existing.empty() ? kConfigurationSpelling : existing);
+}
+
+bool Configuration::exists() const {
+    return platform::fileExists(platform::joinPath(folder_, kConfiguration));
+}
+
+bool Configuration::recover() {
+    const std::string setAside = platform::joinPath(folder_, kSetAside);
+    const bool userAside = platform::fileExists(setAside);
+    const bool live = exists();
+    if (userAside && live) {
+        // The file aside is the user's own; the live one only our copy.
+        restore();
+        return true;
+    }
+    if (userAside) {
+        platform::renameFile(setAside, this->live());
+        return true;
+    }
+    return live;
+}
+
+void Configuration::writePatchedCopy(const std::string& packageName) const {
+    const std::string from = platform::joinPath(folder_, kConfiguration);
+    const std::string to = platform::joinPath(folder_, kPatchedCopy);
+    // The user knows these files by their names; the folder is the game's.
+    try {
+        build::writePatchedCopy(from, to, packageName);
+    } catch (const platform::IoFailure& failure) {
+        const std::string_view name = failure.file() == from ? kConfiguration : kPatchedCopy;
+        throw platform::IoFailure(failure.operation(), std::string(name), failure.error());
+    }
+}
+
+bool Configuration::swapIn() {
+    // The patched copy goes live under the user's spelling of the name, which
+    // is the one restore() then gives back to the user's file.
+    const std::string liveName = live();
+    if (!platform::renameFile(liveName, platform::joinPath(folder_, kSetAside)))
+        return false;
+    platform::renameFile(platform::joinPath(folder_, kPatchedCopy), liveName);
+    return true;
+}
+
+void Configuration::restore() {
+    const std::string liveName = live();
+    platform::deleteFile(liveName);
+    platform::renameFile(platform::joinPath(folder_, kSetAside), liveName);
+}
+
+} // namespace tavrin::build

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+namespace tavrin::build {
+
+// The game configuration across a build, in the folder the build works in
+// (the game's System folder): the live file "unrealtournament.ini", the
+// patched copy "utaux.ini" that goes live while the tool compiles, and the
+// user's own file, which waits aside as "utaux2.ini" meanwhile. Names are
+// matched without regard to case; the live file keeps the spelling it has,
+// because case-sensitive systems find it only under that one.
+class Configuration {
+public:
+    explicit Configuration(std::string folder);
+
+    // The live configuration as it is spelled on disk, or under the game's own
+    // spelling "UnrealTournament.ini" when there is none.
+    std::string live() const;
+    bool exists() const;
+
+    // Brings back the user's file after an interrupted build, first matching
+    // case: the user's file aside and a live one (our patched copy): the live
+    // one is deleted and the user's takes its name; only the user's file
+    // aside: it takes the live name. Returns whether any configuration was
+    // there to begin with; false means there is none at all.
+    bool recover();
+
+    // Writes the patched copy from the live configuration, adding package
+    // `packageName` after each "EditPackages=UTBrowser" line. Failures throw
+    // platform::IoFailure naming "unrealtournament.ini" or "utaux.ini".
+    void writePatchedCopy(const std::string& packageName) const;
+
+    // Moves the user's file aside and the patched copy live. False when the
+    // first move fails; nothing else is done then and the user's file stays
+    // live. The second move's result is not looked at.
+    bool swapIn();
+
+    // Puts the user's file back: deletes the live file, our patched copy, and
+    // gives the user's file the live name. Only for a build whose swapIn()
+    // succeeded.
+    void restore();
+
+private:
+    std::string folder_;
+};
+
+} // namespace tavrin::build

@@ -1,0 +1,93 @@
+#include "build/ToolRuns.h"
+
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+
+namespace tavrin::build {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Short enough for the window to paint smoothly and for the end of the tool
+// or a new file to be seen at once; long enough to leave the processor idle.
+constexpr std::chrono::milliseconds kSlice = 15ms;
+constexpr std::chrono::milliseconds kFirstLook = 100ms;
+constexpr std::chrono::milliseconds kStep = 300ms;
+constexpr int kHold = 90;
+
+class Waiting {
+public:
+    explicit Waiting(const WaitHooks& hooks) : hooks_(hooks) {}
+
+    Clock::time_point now() const { return hooks_.now ? hooks_.now() : Clock::now(); }
+
+    void setProgress(int position) const {
+        if (hooks_.setProgress)
+            hooks_.setProgress(position);
+    }
+
+    // Waits on the tool for at most one slice, and no later than `until`;
+    // returns whether the tool has ended.
+    bool waitOnTool(Tool& tool, Clock::time_point until) const {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now());
+        return waitOnTool(tool, std::clamp(left, 1ms, kSlice));
+    }
+
+    bool waitOnTool(Tool& tool, std::chrono::milliseconds timeout = kSlice) const {
+        const bool ended = tool.waitForEnd(timeout);
+        if (hooks_.keepAlive)
+            hooks_.keepAlive();
+        return ended;
+    }
+
+private:
+    const WaitHooks& hooks_;
+};
+
+} // namespace
+
+void ensureConfiguration(Tool& tool, Configuration& configuration, const WaitHooks& hooks) {
+    if (configuration.recover())
+        return;
+
+    // The tool writes a default configuration when it finds none.
+    const Waiting waiting(hooks);
+    tool.start({});
+    const auto firstLook = waiting.now() + kFirstLook;
+    while (waiting.now() < firstLook) {
+        if (waiting.waitOnTool(tool, firstLook))
+            break;
+    }
+    while (!configuration.exists() && !tool.hasEnded())
+        waiting.waitOnTool(tool);
+}
+
+MakeRun runMake(Tool& tool, const std::string& compiled, const WaitHooks& hooks) {
+    const Waiting waiting(hooks);
+    const bool started = tool.start({"make", "all"});
+    int position = 0;
+    waiting.setProgress(position);
+    // Measured on the clock, so that time the window spends painting counts,
+    // and from the last advance, so that a late wake never advances twice.
+    auto nextStep = waiting.now() + kStep;
+    while (!platform::fileExists(compiled) && !tool.hasEnded()) {
+        if (position < kHold) {
+            const auto now = waiting.now();
+            if (now >= nextStep) {
+                waiting.setProgress(++position);
+                nextStep = now + kStep;
+            }
+        }
+        if (position < kHold)
+            waiting.waitOnTool(tool, nextStep);
+        else
+            waiting.waitOnTool(tool);
+    }
+    waiting.setProgress(100);
+    return {started, platform::fileExists(compiled)};
+}
+
+} // namespace tavrin::build
