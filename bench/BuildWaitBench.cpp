@@ -1,6 +1,6 @@
 // The build's wait for the game tool: the processor time it takes while the
 // bar holds at 90, and how soon it returns once the tool has ended.
-#include "build/BuildRun.h"
+#include "build/ToolRuns.h"
 #include "platform/Process.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ double processorSeconds() {
 // for the rest. The goal is under 2 % of one core.
 void BM_WaitHoldingAtNinety(benchmark::State& state) {
     TempFolder folder;
-    fs::current_path(folder.path());
+    const std::string compiled = (folder.path() / "milogo.u").string();
     int lastPosition = 0;
     for (auto _ : state) {
         SleepingTool tool("10");
@@ -77,7 +77,7 @@ void BM_WaitHoldingAtNinety(benchmark::State& state) {
                                        [] {},
                                        [start] { return start + 100 * (Clock::now() - start); }};
         const double processorBefore = processorSeconds();
-        tavrin::build::runMake(tool, "milogo", hooks);
+        tavrin::build::runMake(tool, compiled, hooks);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["cpu_percent_of_one_core"] =
             100.0 * (processorSeconds() - processorBefore) / wall;
@@ -94,16 +94,17 @@ void BM_ResultAfterTheToolEnds(benchmark::State& state) {
     TempFolder game;
     fs::create_directories(game.path() / "System");
     fs::create_symlink(TOOL_END_PROBE, game.path() / "System" / "ucc.exe");
-    fs::current_path(game.path() / "System");
+    const fs::path system = game.path() / "System";
+    const std::string compiled = (system / "milogo.u").string();
     ::setenv("UCC_STANDIN_DELAY_AFTER_MS", "200", 1);
     std::vector<double> latencies;
     for (auto _ : state) {
-        fs::remove("ended.txt");
+        fs::remove(system / "ended.txt");
         tavrin::build::GameTool tool(game.path().string());
-        tavrin::build::runMake(tool, "milogo", {});
+        tavrin::build::runMake(tool, compiled, {});
         const auto returned = Clock::now().time_since_epoch();
         long long ended = 0;
-        std::ifstream("ended.txt") >> ended;
+        std::ifstream(system / "ended.txt") >> ended;
         const auto latency = returned - std::chrono::nanoseconds(ended);
         latencies.push_back(std::chrono::duration<double, std::milli>(latency).count());
     }

@@ -1,7 +1,8 @@
 #include "Environment.h"
 #include "FakeTool.h"
 #include "TempDir.h"
-#include "build/BuildRun.h"
+#include "build/Configuration.h"
+#include "build/ToolRuns.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using tavrin::build::Configuration;
 using tavrin::build::ensureConfiguration;
 using tavrin::build::GameTool;
-using tavrin::build::swapConfiguration;
 using tavrin::build::WaitHooks;
 using tavrin::testing::FakeClock;
 using tavrin::testing::FakeTool;
@@ -35,10 +36,15 @@ std::set<std::string> entries(const fs::path& folder) {
     return names;
 }
 
-// The working directory is the System folder of a game, as during a build.
+// The folder stands for the System folder of a game, as during a build.
 class BuildConfiguration : public ::testing::Test {
 protected:
-    void SetUp() override { fs::current_path(dir_.path()); }
+    void ensure() {
+        Configuration configuration(dir_.str());
+        ensureConfiguration(tool_, configuration, hooks());
+    }
+
+    bool swap() { return Configuration(dir_.str()).swapIn(); }
 
     WaitHooks hooks() {
         return {nullptr, [this] { ++keptAlive_; }, clock_.function()};
@@ -57,7 +63,7 @@ TEST_F(BuildConfiguration, PutsTheUsersFileBackAfterAnInterruptedBuild) {
     writeFile(dir_ / "utaux2.ini", kUsers);
     writeFile(dir_ / "UnrealTournament.ini", kPatched);
 
-    ensureConfiguration(tool_, hooks());
+    ensure();
 
     EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"UnrealTournament.ini"});
     EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), kUsers);
@@ -67,7 +73,7 @@ TEST_F(BuildConfiguration, PutsTheUsersFileBackAfterAnInterruptedBuild) {
 TEST_F(BuildConfiguration, MakesTheSetAsideFileLive) {
     writeFile(dir_ / "UTAux2.ini", kUsers);
 
-    ensureConfiguration(tool_, hooks());
+    ensure();
 
     EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"UnrealTournament.ini"});
     EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), kUsers);
@@ -78,7 +84,7 @@ TEST_F(BuildConfiguration, LeavesALiveConfigurationAlone) {
     writeFile(dir_ / "UnrealTournament.ini", kUsers);
     writeFile(dir_ / "utaux.ini", kPatched);
 
-    ensureConfiguration(tool_, hooks());
+    ensure();
 
     EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"UnrealTournament.ini", "utaux.ini"}));
     EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), kUsers);
@@ -90,7 +96,7 @@ TEST_F(BuildConfiguration, TakesAFolderForAMissingFile) {
     fs::create_directory(dir_ / "unrealtournament.ini");
     tool_.endAfter = 50ms;
 
-    ensureConfiguration(tool_, hooks());
+    ensure();
 
     EXPECT_EQ(tool_.starts.size(), 1u);
 }
@@ -100,7 +106,7 @@ TEST_F(BuildConfiguration, RunsTheToolOnceAndGoesOnAsSoonAsTheFileExists) {
     tool_.writePath = dir_ / "UnrealTournament.ini";
     tool_.writeBytes = kUsers;
 
-    ensureConfiguration(tool_, hooks());
+    ensure();
 
     ASSERT_EQ(tool_.starts.size(), 1u);
     EXPECT_TRUE(tool_.starts[0].empty());
@@ -115,7 +121,7 @@ TEST_F(BuildConfiguration, WaitsTheFirstMomentEvenWhenTheFileIsThereAtOnce) {
     tool_.writeAfter = 0ms;
     tool_.writePath = dir_ / "UnrealTournament.ini";
 
-    ensureConfiguration(tool_, hooks());
+    ensure();
 
     EXPECT_GE(clock_.sinceStart(), 100ms);
     EXPECT_LE(clock_.sinceStart(), 100ms + 16ms);
@@ -124,7 +130,7 @@ TEST_F(BuildConfiguration, WaitsTheFirstMomentEvenWhenTheFileIsThereAtOnce) {
 TEST_F(BuildConfiguration, ReturnsWhenTheToolEndsWithoutWritingIt) {
     tool_.endAfter = 2s;
 
-    ensureConfiguration(tool_, hooks());
+    ensure();
 
     EXPECT_EQ(tool_.starts.size(), 1u);
     EXPECT_EQ(clock_.sinceStart(), 2s);
@@ -134,7 +140,7 @@ TEST_F(BuildConfiguration, ReturnsWhenTheToolEndsWithoutWritingIt) {
 TEST_F(BuildConfiguration, ReturnsAtOnceWhenTheToolCannotStart) {
     tool_.refuseStart = true;
 
-    ensureConfiguration(tool_, hooks());
+    ensure();
 
     EXPECT_EQ(tool_.starts.size(), 1u);
     EXPECT_LE(clock_.sinceStart(), 100ms);
@@ -147,11 +153,8 @@ class SwapConfiguration : public BuildConfiguration {};
 TEST_F(SwapConfiguration, SetsTheUsersFileAsideAndThePatchedCopyLive) {
     writeFile(dir_ / "unrealtournament.ini", kUsers);
     writeFile(dir_ / "utaux.ini", kPatched);
-    bool apartada = false;
+    EXPECT_TRUE(swap());
 
-    EXPECT_TRUE(swapConfiguration(apartada));
-
-    EXPECT_TRUE(apartada);
     EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"unrealtournament.ini", "utaux2.ini"}));
     EXPECT_EQ(readFile(dir_ / "utaux2.ini"), kUsers);
     EXPECT_EQ(readFile(dir_ / "unrealtournament.ini"), kPatched);
@@ -161,11 +164,8 @@ TEST_F(SwapConfiguration, SetsTheUsersFileAsideAndThePatchedCopyLive) {
 // could not be made live.
 TEST_F(SwapConfiguration, ReportsTheFileAsideWhenTheCopyIsMissing) {
     writeFile(dir_ / "unrealtournament.ini", kUsers);
-    bool apartada = false;
+    EXPECT_TRUE(swap());
 
-    EXPECT_TRUE(swapConfiguration(apartada));
-
-    EXPECT_TRUE(apartada);
     EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"utaux2.ini"});
 }
 
@@ -185,11 +185,8 @@ TEST_P(SwapConfigurationFails, LeavesEverythingAsItWas) {
         fs::create_directory(dir_ / "UTAUX2.INI");
     writeFile(dir_ / "utaux.ini", kPatched);
     const auto before = entries(dir_.path());
-    bool apartada = false;
+    EXPECT_FALSE(swap());
 
-    EXPECT_FALSE(swapConfiguration(apartada));
-
-    EXPECT_FALSE(apartada);
     EXPECT_EQ(entries(dir_.path()), before);
     EXPECT_EQ(readFile(dir_ / "utaux.ini"), kPatched);
     if (GetParam().live) {
@@ -206,20 +203,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwapConfigurationFails,
 // folder it writes the default configuration there.
 class BuildConfigurationWithTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        writeFile(game_.system() / "Default.ini", kUsers);
-        fs::current_path(game_.system());
-    }
+    void SetUp() override { writeFile(game_.system() / "Default.ini", kUsers); }
     void TearDown() override { tavrin::testing::clearVariable("UCC_STANDIN_NO_CONFIG"); }
 
     GameFolder game_;
+    Configuration configuration_{game_.system().string()};
 };
 
 TEST_F(BuildConfigurationWithTool, GetsTheDefaultConfigurationFromTheTool) {
     GameTool tool(game_.base());
     int keptAlive = 0;
 
-    ensureConfiguration(tool, {nullptr, [&] { ++keptAlive; }});
+    ensureConfiguration(tool, configuration_, {nullptr, [&] { ++keptAlive; }});
 
     EXPECT_EQ(readFile(game_.system() / "UnrealTournament.ini"), kUsers);
     EXPECT_GE(keptAlive, 1);
@@ -229,7 +224,7 @@ TEST_F(BuildConfigurationWithTool, ReturnsWhenTheToolEndsWithoutOne) {
     tavrin::testing::setVariable("UCC_STANDIN_NO_CONFIG", "1");
     GameTool tool(game_.base());
 
-    ensureConfiguration(tool, {});
+    ensureConfiguration(tool, configuration_, {});
 
     EXPECT_TRUE(tool.hasEnded());
     EXPECT_FALSE(fs::exists(game_.system() / "UnrealTournament.ini"));

@@ -62,10 +62,7 @@ int occurrences(const std::string& text, const std::string& word) {
 // it, as the wizard leaves it when "Compilar" is pressed.
 class CrashSafety : public ::testing::Test {
 protected:
-    void SetUp() override {
-        prepare();
-        fs::current_path(game_.system());
-    }
+    void SetUp() override { prepare(); }
     void TearDown() override { tavrin::testing::clearVariable("UCC_STANDIN_DELAY_BEFORE_MS"); }
 
     void prepare() { base_ = tavrin::testing::prepareLogoPackage(game_.base(), kName); }
@@ -125,14 +122,7 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
             const char state = tool.hasEnded() ? 'e' : 'r';
             [[maybe_unused]] const auto ignored = ::write(report[1], &state, 1);
         };
-        try {
-            build::ensureConfiguration(tool, {});
-            build::writePatchedCopy("unrealtournament.ini", "utaux.ini", kName);
-            bool apartada = false;
-            build::swapConfiguration(apartada);
-            build::runMake(tool, kName, {nullptr, tell});
-        } catch (...) {
-        }
+        tavrin::testing::buildWith(tool, base_, kName, {}, tell);
         tell();
         ::pause();
         ::_exit(0);

@@ -1,6 +1,6 @@
 #include "FakeTool.h"
 #include "TempDir.h"
-#include "build/BuildRun.h"
+#include "build/ToolRuns.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,8 +24,6 @@ using ms = std::chrono::milliseconds;
 // position was set, and when the window was let paint.
 class BuildMake : public ::testing::Test {
 protected:
-    void SetUp() override { fs::current_path(dir_.path()); }
-
     bool run(const std::string& name = "milogo") {
         WaitHooks hooks{[this](int position) {
                             positions_.push_back(position);
@@ -37,7 +35,7 @@ protected:
                                 clock_.advance(paintingTakes_(keptAliveAt_.size()));
                         },
                         clock_.function()};
-        return runMake(tool_, name, hooks);
+        return runMake(tool_, (dir_ / (name + ".u")).string(), hooks).built;
     }
 
     void writesPackageAfter(ms after, const std::string& file = "milogo.u") {

@@ -48,7 +48,6 @@ constexpr const char* kReportVariable = "TAVRIN_KILLED_BUILD_REPORT";
 
 // The second copy: builds until it is killed.
 [[noreturn]] void buildUntilKilled(const std::string& base, const std::string& report) {
-    fs::current_path(fs::path(base) / "System");
     build::GameTool tool(base);
     bool told = false;
     const auto tell = [&] {
@@ -57,14 +56,7 @@ constexpr const char* kReportVariable = "TAVRIN_KILLED_BUILD_REPORT";
         told = true;
         std::ofstream(report, std::ios::binary) << (tool.hasEnded() ? 'e' : 'r');
     };
-    try {
-        build::ensureConfiguration(tool, {});
-        build::writePatchedCopy("unrealtournament.ini", "utaux.ini", kName);
-        bool apartada = false;
-        build::swapConfiguration(apartada);
-        build::runMake(tool, kName, {nullptr, tell});
-    } catch (...) {
-    }
+    tavrin::testing::buildWith(tool, base, kName, {}, tell);
     tell();
     for (;;)
         ::Sleep(INFINITE);

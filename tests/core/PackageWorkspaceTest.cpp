@@ -39,7 +39,18 @@ protected:
     }
 
     void prepare() {
-        EXPECT_EQ(createAndFill((tmp / "UT").string(), inputs, creado), base.string());
+        const PrepareOutcome outcome =
+            tavrin::package::prepare((tmp / "UT").string(), inputs, cursor);
+        EXPECT_EQ(outcome.problem, PrepareProblem::None);
+        EXPECT_EQ(outcome.base, base.string());
+        creado = outcome.created;
+    }
+
+    // The clean-up with the cursor where `here` is; returns where it ends.
+    std::string cleanUp(const fs::path& here) {
+        cursor = tavrin::build::Cursor(here.string());
+        limpiar(base.string(), "milogo", cursor);
+        return cursor.folder();
     }
 
     TempDir tmp;
@@ -50,14 +61,64 @@ protected:
     const std::string audio = "RIFF" + std::string(100, '\x80') + "wav";
     PackageInputs inputs{"milogo", {}, {}, true};
     bool creado = false;
-    bool apartada = false;
+    tavrin::build::Cursor cursor{"/nonexistent"};
 };
+
+// The checks before anything is made, in their order; relative paths are
+// taken from the game folder.
+struct Check {
+    const char* label;
+    PackageInputs inputs;
+    PrepareProblem problem;
+};
+
+class PrepareChecks : public PackageWorkspace, public ::testing::WithParamInterface<Check> {};
+
+TEST_P(PrepareChecks, StopAtTheFirstProblemAndMakeNothing) {
+    writeFile(base / "fotos" / "logo.pcx", image);
+    writeFile(base / "saludo.wav", audio);
+    writeFile(system / "Tomado.u", "package");
+    fs::create_directories(system / "Carpeta.u");
+
+    const PrepareOutcome outcome =
+        tavrin::package::prepare((tmp / "UT").string(), GetParam().inputs, cursor);
+
+    EXPECT_EQ(outcome.problem, GetParam().problem);
+    EXPECT_EQ(outcome.base, base.string());
+    EXPECT_EQ(outcome.created, GetParam().problem == PrepareProblem::None);
+    const std::set<std::string> made = entries(base);
+    EXPECT_EQ(made.size(), GetParam().problem == PrepareProblem::None ? 4U : 3U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PrepareChecks,
+    ::testing::Values(
+        Check{"NoName", {"", "fotos/logo.pcx", "saludo.wav", true}, PrepareProblem::NoName},
+        Check{"BlanksAreAName",
+              {" ", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::NameTaken},
+        Check{"NoPicture",
+              {"milogo", "fotos/otro.pcx", "saludo.wav", true},
+              PrepareProblem::NoPicture},
+        Check{
+            "PictureIsAFolder", {"milogo", "fotos", "saludo.wav", true}, PrepareProblem::NoPicture},
+        Check{"NoSound", {"milogo", "fotos/logo.pcx", "", true}, PrepareProblem::NoSound},
+        Check{"NoSoundWanted", {"milogo", "fotos/logo.pcx", "", false}, PrepareProblem::None},
+        Check{"CompiledPackageExists",
+              {"tomado", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::NameTaken},
+        Check{"NotAnIdentifier",
+              {"mi-logo", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::NameTaken},
+        Check{"AFolderNamedLikeThePackage",
+              {"Carpeta", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::None}),
+    [](const auto& row) { return std::string(row.param.label); });
 
 class CreateAndFill : public PackageWorkspace, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CreateAndFill, MakesTheTreeAndCopiesTheMedia) {
     inputs.withAudio = GetParam();
-    fs::current_path(tmp.path());
 
     prepare();
 
@@ -117,33 +178,11 @@ TEST_F(PackageWorkspace, CleanUpOnCancelRemovesEverythingAndLeavesTheConfigurati
     writeFile(system / "utaux2.ini", "leftover\r\n");
     prepare();
 
-    limpiar(base.string(), "milogo", apartada);
+    EXPECT_EQ(cleanUp(system), base.string());
 
     EXPECT_EQ(entries(base), std::set<std::string>{"System"});
     EXPECT_EQ(readFile(system / "UnrealTournament.ini"), "user\r\n");
     EXPECT_EQ(readFile(system / "utaux2.ini"), "leftover\r\n");
-    EXPECT_EQ(fs::current_path(), base);
-}
-
-TEST_F(PackageWorkspace, CleanUpAfterABuildRestoresTheUsersConfiguration) {
-    prepare();
-    for (const char* source : {"splash.uc", "SplashHUDMutator.uc", "SplashNotify.uc"})
-        writeFile(package / "Classes" / source, "source\r\n");
-    const std::string user = "[Engine.GameEngine]\r\nEditPackages=UTBrowser\r\n";
-    writeFile(system / "utaux2.ini", user);
-    writeFile(system / "unrealtournament.ini", user + "EditPackages=milogo\r\n");
-    writeFile(system / "milogo.u", "package");
-    fs::current_path(system);
-    apartada = true;
-
-    limpiar(base.string(), "milogo", apartada);
-
-    EXPECT_FALSE(apartada);
-    EXPECT_EQ(entries(system), (std::set<std::string>{"milogo.u", "unrealtournament.ini"}));
-    EXPECT_EQ(readFile(system / "unrealtournament.ini"), user);
-    EXPECT_EQ(readFile(system / "milogo.u"), "package");
-    EXPECT_EQ(entries(base), std::set<std::string>{"System"});
-    EXPECT_EQ(fs::current_path(), base);
 }
 
 // A build whose first rename failed leaves the patched copy beside the user's
@@ -153,11 +192,9 @@ TEST_F(PackageWorkspace, CleanUpWithoutASwapLeavesTheConfigurationFiles) {
     writeFile(system / "unrealtournament.ini", "user\r\n");
     writeFile(system / "utaux.ini", "patched\r\n");
     writeFile(system / "UTAUX2.INI", "other\r\n");
-    fs::current_path(system);
 
-    limpiar(base.string(), "milogo", apartada);
+    cleanUp(system);
 
-    EXPECT_FALSE(apartada);
     EXPECT_EQ(entries(system),
               (std::set<std::string>{"UTAUX2.INI", "unrealtournament.ini", "utaux.ini"}));
     EXPECT_EQ(readFile(system / "unrealtournament.ini"), "user\r\n");
@@ -172,73 +209,70 @@ TEST_F(PackageWorkspace, CleanUpKeepsWhatItDidNotMake) {
     prepare();
     writeFile(package / "Classes" / "splash.uc", "source\r\n");
 
-    limpiar(base.string(), "milogo", apartada);
+    EXPECT_EQ(cleanUp(base), base.string());
 
     EXPECT_EQ(entries(package), (std::set<std::string>{"Classes", "LEEME.txt"}));
     EXPECT_EQ(entries(package / "Classes"), std::set<std::string>{"Extra.uc"});
     EXPECT_EQ(readFile(package / "LEEME.txt"), "mine");
-    EXPECT_EQ(fs::current_path(), base);
 }
 
 // What is left of the package tree when the clean-up runs, and where the
-// working directory is: the clean-up must not delete the files and folders
-// it looks for anywhere but inside the tree.
+// cursor is: the clean-up must not delete the files and folders it looks for
+// anywhere but inside the tree.
 enum class Tree { Gone, EmptyPackageFolder, OnlyClasses };
-enum class Cursor { System, Base };
+enum class Standing { System, Base };
 
 void PrintTo(Tree tree, std::ostream* out) {
     static const char* const names[] = {"Gone", "EmptyPackageFolder", "OnlyClasses"};
     *out << names[static_cast<int>(tree)];
 }
 
-void PrintTo(Cursor cursor, std::ostream* out) {
-    *out << (cursor == Cursor::System ? "System" : "Base");
+void PrintTo(Standing standing, std::ostream* out) {
+    *out << (standing == Standing::System ? "System" : "Base");
 }
 
 class CleanUpOfAMissingTree : public PackageWorkspace,
-                              public ::testing::WithParamInterface<std::tuple<Tree, Cursor>> {};
+                              public ::testing::WithParamInterface<std::tuple<Tree, Standing>> {};
 
 TEST_P(CleanUpOfAMissingTree, TouchesNothingOutsideThePackage) {
-    const auto [tree, cursor] = GetParam();
+    const auto [tree, standing] = GetParam();
     if (tree == Tree::EmptyPackageFolder)
         fs::create_directories(package);
     if (tree == Tree::OnlyClasses)
         writeFile(package / "Classes" / "SplashNotify.uc", "source\r\n");
 
-    const fs::path here = cursor == Cursor::System ? system : base;
+    const fs::path here = standing == Standing::System ? system : base;
     const std::set<std::string> files = {"logo.pcx", "audio.wav", "splash.uc",
                                          "SplashHUDMutator.uc", "SplashNotify.uc"};
     std::set<std::string> folders = {"Classes", "Textures", "Sounds"};
-    if (cursor == Cursor::System)
+    if (standing == Standing::System)
         folders.insert("milogo");
     for (const std::string& file : files)
         writeFile(here / file, "sentinel");
     for (const std::string& folder : folders)
         fs::create_directory(here / folder);
-    fs::current_path(here);
 
-    limpiar(base.string(), "milogo", apartada);
+    EXPECT_EQ(this->cleanUp(here), base.string());
 
     for (const std::string& file : files)
         EXPECT_EQ(readFile(here / file), "sentinel") << file;
     for (const std::string& folder : folders)
         EXPECT_TRUE(fs::is_directory(here / folder)) << folder;
     EXPECT_FALSE(fs::exists(package));
-    EXPECT_EQ(fs::current_path(), base);
 }
 
-std::string stateLabel(const ::testing::TestParamInfo<std::tuple<Tree, Cursor>>& param) {
+std::string stateLabel(const ::testing::TestParamInfo<std::tuple<Tree, Standing>>& param) {
     static const char* const trees[] = {"TreeGone", "EmptyPackageFolder", "OnlyClasses"};
     const Tree tree = std::get<0>(param.param);
-    const Cursor cursor = std::get<1>(param.param);
+    const Standing standing = std::get<1>(param.param);
     return std::string(trees[static_cast<int>(tree)]) +
-           (cursor == Cursor::System ? "InSystem" : "InBase");
+           (standing == Standing::System ? "InSystem" : "InBase");
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CleanUpOfAMissingTree,
                          ::testing::Combine(::testing::Values(Tree::Gone, Tree::EmptyPackageFolder,
                                                               Tree::OnlyClasses),
-                                            ::testing::Values(Cursor::System, Cursor::Base)),
+                                            ::testing::Values(Standing::System, Standing::Base)),
                          stateLabel);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "package/Sources.h"
 
 #include "TempDir.h"
+#include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 
 #include <filesystem>
@@ -110,19 +111,21 @@ protected:
     TempDir tmp;
     fs::path base = tmp / "UT";
     fs::path classes = base / "milogo" / "Classes";
+    // Where a build stands when it writes the sources.
+    tavrin::build::Cursor cursor{(base / "System").string()};
 };
 
 TEST_F(SourceWriters, WriteTheThreeSourcesIntoClasses) {
-    fs::current_path(base / "System");
-    writesplash(base.string(), "milogo");
-    writeSplashHUDMutator(base.string(), "milogo", false, 128);
-    writesplashnotify(base.string(), "milogo");
+    writesplash(cursor, base.string(), "milogo");
+    writeSplashHUDMutator(cursor, base.string(), "milogo", false, 128);
+    writesplashnotify(cursor, base.string(), "milogo");
 
     EXPECT_EQ(readFile(classes / "splash.uc"), splashSource("milogo"));
     EXPECT_EQ(readFile(classes / "SplashHUDMutator.uc"),
               splashHudMutatorSource("milogo", false, 128));
     EXPECT_EQ(readFile(classes / "SplashNotify.uc"), splashNotifySource("milogo"));
     EXPECT_TRUE(fs::is_empty(base / "System"));
+    EXPECT_TRUE(fs::equivalent(tavrin::platform::resolvePath(cursor.folder()), classes));
 }
 
 TEST_F(SourceWriters, ReplaceAnEarlierLongerSourceWhateverItsCase) {
@@ -131,7 +134,7 @@ TEST_F(SourceWriters, ReplaceAnEarlierLongerSourceWhateverItsCase) {
     const std::string old(20000, 'x');
     writeFile(base / "MILOGO" / "classes" / "SPLASHHUDMUTATOR.UC", old);
 
-    writeSplashHUDMutator(base.string(), "milogo", true, 64);
+    writeSplashHUDMutator(cursor, base.string(), "milogo", true, 64);
 
     const fs::path folder = base / "MILOGO" / "classes";
     EXPECT_EQ(readFile(folder / "SPLASHHUDMUTATOR.UC"), splashHudMutatorSource("milogo", true, 64));
@@ -139,14 +142,13 @@ TEST_F(SourceWriters, ReplaceAnEarlierLongerSourceWhateverItsCase) {
 }
 
 // After a failed build the clean-up has removed the package folders: the
-// sources then land in the working directory, the game's System folder.
-TEST_F(SourceWriters, WithoutTheFolderWriteIntoTheWorkingDirectory) {
+// sources then land where the cursor stands, the game's System folder.
+TEST_F(SourceWriters, WithoutTheFolderWriteWhereTheCursorStands) {
     fs::remove_all(base / "milogo");
-    fs::current_path(base / "System");
 
-    writesplash(base.string(), "milogo");
-    writeSplashHUDMutator(base.string(), "milogo", true, 256);
-    writesplashnotify(base.string(), "milogo");
+    writesplash(cursor, base.string(), "milogo");
+    writeSplashHUDMutator(cursor, base.string(), "milogo", true, 256);
+    writesplashnotify(cursor, base.string(), "milogo");
 
     EXPECT_EQ(readFile(base / "System" / "splash.uc"), splashSource("milogo"));
     EXPECT_EQ(readFile(base / "System" / "SplashHUDMutator.uc"),
@@ -157,7 +159,7 @@ TEST_F(SourceWriters, WithoutTheFolderWriteIntoTheWorkingDirectory) {
 TEST_F(SourceWriters, AFileThatCannotBeCreatedIsAnIoFailure) {
     fs::create_directory(classes / "splash.uc");
 
-    const auto failure = failureOf([&] { writesplash(base.string(), "milogo"); });
+    const auto failure = failureOf([&] { writesplash(cursor, base.string(), "milogo"); });
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->operation(), IoFailure::Operation::Create);
@@ -169,7 +171,7 @@ TEST_F(SourceWriters, AFullDiskIsAnIoFailure) {
         GTEST_SKIP() << "no /dev/full here";
     fs::create_symlink("/dev/full", classes / "SplashNotify.uc");
 
-    const auto failure = failureOf([&] { writesplashnotify(base.string(), "milogo"); });
+    const auto failure = failureOf([&] { writesplashnotify(cursor, base.string(), "milogo"); });
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(failure->operation() == IoFailure::Operation::Write ||

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "build/BuildRun.h"
-#include "build/ConfigPatch.h"
 #include "build/GameTool.h"
-#include "package/Sources.h"
 #include "package/Workspace.h"
 
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
-// A whole build as the window runs it, for the tests that interrupt one and
-// check that the next brings the user's configuration back.
+// Whole builds through the wizard's own build, for the tests that interrupt
+// one and check that the next brings the user's configuration back.
 namespace tavrin::testing {
 
 // The logo package `name` as "Compilar" finds it, prepared in the game folder
@@ -21,31 +20,35 @@ inline std::string prepareLogoPackage(const std::string& gameBase, const std::st
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
     const package::PackageInputs inputs{name, media + "imagemagick-256-colours-64.pcx",
                                         media + "sox-mono-8-bit-22050.wav", true};
-    bool creado = false;
-    const std::string base = package::createAndFill(gameBase, inputs, creado);
-    package::writesplash(base, name);
-    package::writeSplashHUDMutator(base, name, true, 128);
-    package::writesplashnotify(base, name);
-    return base;
+    build::Cursor cursor(gameBase);
+    const package::PrepareOutcome prepared = package::prepare(gameBase, inputs, cursor);
+    if (!prepared.created)
+        throw std::runtime_error("the logo package could not be prepared in " + gameBase);
+    return prepared.base;
 }
 
-// The core of "Compilar", from the configuration check to its restore;
-// `whileLive` runs once the patched copy is live.
+// "Compilar" on the package `name` in BASE with `tool`, standing in the
+// System folder as after an earlier build; `whileLive` runs as the tool is
+// started to compile, with the patched copy live. Returns the outcome.
+inline build::BuildOutcome buildWith(build::Tool& tool, const std::string& base,
+                                     const std::string& name,
+                                     const std::function<void()>& whileLive = {},
+                                     const std::function<void()>& keepAlive = {}) {
+    build::Cursor cursor((std::filesystem::path(base) / "System").string());
+    build::WaitHooks hooks;
+    hooks.setProgress = [&](int position) {
+        if (position == 0 && whileLive)
+            whileLive();
+    };
+    hooks.keepAlive = keepAlive;
+    return build::runBuild({base, name, true, 128}, cursor, tool, hooks);
+}
+
+// The same with the game's tool; returns whether NAME.u was built.
 inline bool buildOnce(const std::string& base, const std::string& name,
                       const std::function<void()>& whileLive = {}) {
-    std::filesystem::current_path(std::filesystem::path(base) / "System");
     build::GameTool tool(base);
-    build::ensureConfiguration(tool, {});
-    build::writePatchedCopy("unrealtournament.ini", "utaux.ini", name);
-    bool apartada = false;
-    if (!build::swapConfiguration(apartada))
-        return false;
-    if (whileLive)
-        whileLive();
-    const bool built = build::runMake(tool, name, {});
-    if (apartada)
-        package::restoreConfiguration();
-    return built;
+    return buildWith(tool, base, name, whileLive).result == build::BuildOutcome::Result::Built;
 }
 
 // The configuration files (*.ini) in `system`, by name.

@@ -171,35 +171,34 @@ TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
     if (GetParam().usersConfiguration)
         writeFile(game / "System/UnrealTournament.ini", users);
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
-    bool creado = false;
-    const std::string base = package::createAndFill(
+    build::Cursor cursor(game.str());
+    const package::PrepareOutcome prepared = package::prepare(
         game.str(),
         {name, media + "imagemagick-256-colours-64.pcx", media + "sox-mono-8-bit-22050.wav", true},
-        creado);
-    package::writesplash(base, name);
-    package::writeSplashHUDMutator(base, name, true, 128);
-    package::writesplashnotify(base, name);
+        cursor);
+    ASSERT_TRUE(prepared.created);
 
-    fs::current_path(game / "System");
-    build::GameTool tool(base);
-    build::ensureConfiguration(tool, {});
-    ASSERT_TRUE(tool.waitForEnd(120s));
-    const std::string before = readFile(game / "System/UnrealTournament.ini");
-    ASSERT_NE(before.find("EditPackages=UTBrowser"), std::string::npos) << before;
-    build::writePatchedCopy("unrealtournament.ini", "utaux.ini", name);
-    bool apartada = false;
-    ASSERT_TRUE(build::swapConfiguration(apartada));
-    const bool built = build::runMake(tool, name, {});
+    build::GameTool tool(prepared.base);
+    std::string live;
+    build::WaitHooks hooks;
+    hooks.setProgress = [&](int position) {
+        if (position == 0)
+            live = readFile(game / "System/UnrealTournament.ini");
+    };
+    const build::BuildOutcome outcome =
+        build::runBuild({prepared.base, name, true, 128}, cursor, tool, hooks);
     EXPECT_TRUE(tool.waitForEnd(120s));
-    if (apartada)
-        package::restoreConfiguration();
 
-    EXPECT_TRUE(built);
+    EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);
     EXPECT_EQ(namesIn(game / "System"),
               (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
-    EXPECT_EQ(readFile(game / "System/UnrealTournament.ini"), before);
+    const std::string after = readFile(game / "System/UnrealTournament.ini");
+    EXPECT_NE(live.find("EditPackages=UTBrowser\r\nEditPackages=milogo\r\n"), std::string::npos)
+        << live;
+    EXPECT_NE(after.find("EditPackages=UTBrowser"), std::string::npos) << after;
+    EXPECT_EQ(after.find("EditPackages=milogo"), std::string::npos) << after;
     if (GetParam().usersConfiguration) {
-        EXPECT_EQ(before, users);
+        EXPECT_EQ(after, users);
     }
     EXPECT_NE(readFile(game / "System/milogo.u").find("Package milogo"), std::string::npos);
 }

@@ -51,12 +51,12 @@ protected:
             form.QDialog::done(QDialog::Rejected);
         });
         guard.start(10000);
-        form.exec();
+        form.execHiding(&mainWindow);
         return !forced;
     }
 
     QWidget mainWindow;
-    TForm2 form{&mainWindow};
+    TForm2 form;
     int ended = 0;
 };
 
@@ -108,15 +108,16 @@ TEST_P(AboutWindowOpening, KeepsTheLastTitleUntilTheNextTickStartsOver) {
     tick(GetParam().ticksBefore);
     mainWindow.show();
 
-    form.show();
-    EXPECT_FALSE(mainWindow.isVisible());
-    EXPECT_EQ(title()->text(), QString::fromUtf8(GetParam().titleOnOpening));
+    ASSERT_TRUE(execWith([&] {
+        EXPECT_FALSE(mainWindow.isVisible());
+        EXPECT_EQ(title()->text(), QString::fromUtf8(GetParam().titleOnOpening));
 
-    tick(1);
-    EXPECT_EQ(title()->text(), QStringLiteral("_"));
-    tick(1);
-    EXPECT_EQ(title()->text(), QStringLiteral("T_"));
-    form.QDialog::done(QDialog::Rejected);
+        tick(1);
+        EXPECT_EQ(title()->text(), QStringLiteral("_"));
+        tick(1);
+        EXPECT_EQ(title()->text(), QStringLiteral("T_"));
+        form.QDialog::done(QDialog::Rejected);
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, AboutWindowOpening,

@@ -1,5 +1,4 @@
 #include "app/Boxes.h"
-#include "app/WizardState.h"
 #include "windows/JpegDecode.h"
 #include "windows/JpegPicture.h"
 #include "windows/Unit3.h"
@@ -9,8 +8,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
-using tavrin::estado;
 using tavrin::JpegPicture;
 using tavrin::TForm3;
 
@@ -31,6 +30,25 @@ bool execWith(QDialog& dialog, const std::function<void()>& action) {
     guard.start(10000);
     dialog.exec();
     return !forced;
+}
+
+// Asks for the size as the wizard does, starting from `size`, with action
+// run inside the window's event loop; empty when the window had to be closed
+// by force.
+std::optional<int> askWith(TForm3& form, int size, const std::function<void()>& action) {
+    bool forced = false;
+    QTimer::singleShot(0, &form, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &form, [&] {
+        forced = true;
+        form.QDialog::done(QDialog::Rejected);
+    });
+    guard.start(10000);
+    const int answer = form.askSize(size);
+    if (forced)
+        return std::nullopt;
+    return answer;
 }
 
 QPushButton* button(QWidget& form, const char* name) {
@@ -76,9 +94,7 @@ class SizeChooserButton : public ::testing::TestWithParam<SizeButton> {};
 
 TEST_P(SizeChooserButton, StoresItsSizeAndCloses) {
     TForm3 form;
-    estado.tamano_logo = 0;
-    ASSERT_TRUE(execWith(form, [&] { click(form, GetParam().name); }));
-    EXPECT_EQ(estado.tamano_logo, GetParam().size);
+    EXPECT_EQ(askWith(form, 0, [&] { click(form, GetParam().name); }), GetParam().size);
     EXPECT_FALSE(form.isVisible());
 }
 
@@ -131,9 +147,7 @@ class SizeChooserClosedWithoutChoice : public ::testing::TestWithParam<OtherClos
 
 TEST_P(SizeChooserClosedWithoutChoice, KeepsTheSizeTheCallerSet) {
     TForm3 form;
-    estado.tamano_logo = 256;
-    ASSERT_TRUE(execWith(form, [&] { GetParam().close(form); }));
-    EXPECT_EQ(estado.tamano_logo, 256);
+    EXPECT_EQ(askWith(form, 256, [&] { GetParam().close(form); }), 256);
     EXPECT_FALSE(form.isVisible());
 }
 
@@ -148,18 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SizeChooser, EachOpeningStartsFromWhatTheCallerSet) {
     TForm3 form;
-    estado.tamano_logo = 256;
-    ASSERT_TRUE(execWith(form, [&] { click(form, "Button3"); }));
-    EXPECT_EQ(estado.tamano_logo, 64);
+    EXPECT_EQ(askWith(form, 256, [&] { click(form, "Button3"); }), 64);
 
-    // Back in step 2 and Next again: the wizard sets 256 and opens it again.
-    estado.tamano_logo = 256;
-    ASSERT_TRUE(execWith(form, [&] { form.close(); }));
-    EXPECT_EQ(estado.tamano_logo, 256);
-
-    estado.tamano_logo = 256;
-    ASSERT_TRUE(execWith(form, [&] { click(form, "Button2"); }));
-    EXPECT_EQ(estado.tamano_logo, 128);
+    // Back in step 2 and Next again: the wizard asks again from 256, and the
+    // earlier choice is not what a close keeps.
+    EXPECT_EQ(askWith(form, 256, [&] { form.close(); }), 256);
+    EXPECT_EQ(askWith(form, 256, [&] { click(form, "Button2"); }), 128);
 }
 
 TEST(SizeChooser, DecodesThePictureWhenFirstShownAndPaintsIt) {
@@ -192,19 +200,18 @@ TEST(SizeChooser, BrokenPictureIsReportedAndTheButtonsStillWork) {
     QString detail;
     ASSERT_TRUE(tavrin::decodeJpeg(broken, &detail).isNull());
 
-    estado.tamano_logo = 256;
-    ASSERT_TRUE(execWith(form, [&] {
+    const std::optional<int> chosen = askWith(form, 256, [&] {
         // The report comes once the window is up, not from inside its painting.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.log.messages.isEmpty(); }, 5000));
         click(form, "Button2");
-    }));
+    });
     ASSERT_EQ(boxes.log.messages.size(), 1);
     EXPECT_EQ(boxes.log.messages.front(),
               QStringLiteral("No se ha podido mostrar la imagen de los tamaños del logo (") +
                   detail +
                   QStringLiteral("). Puedes elegir el tamaño con los botones igualmente."));
     EXPECT_TRUE(image1->image().isNull());
-    EXPECT_EQ(estado.tamano_logo, 128);
+    EXPECT_EQ(chosen, 128);
 
     // Opening it again does not report the same failure twice.
     ASSERT_TRUE(execWith(form, [&] { form.close(); }));

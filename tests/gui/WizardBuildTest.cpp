@@ -60,7 +60,7 @@ protected:
         click("botonsig");
         fillStep2(name, picture.empty() ? game.picture() : picture, game.sound());
         click("botonsig");
-        ASSERT_EQ(estado.paso, 3) << boxes.messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(state->paso, 3) << boxes.messages.join(QLatin1Char('|')).toStdString();
     }
 
     std::string configuration() const { return readFile(game.system() / "UnrealTournament.ini"); }
@@ -96,12 +96,11 @@ TEST_F(WizardBuildTest, ASuccessfulBuildLeavesOnlyThePackage) {
     EXPECT_EQ(configuration(), before);
     EXPECT_FALSE(fs::exists(game.root() / "milogo"));
     EXPECT_TRUE(fs::exists(game.picture())) << "the user's own media stay";
-    EXPECT_TRUE(estado.limpiado);
-    EXPECT_FALSE(estado.configuracionApartada);
+    EXPECT_TRUE(state->limpiado);
 
     // "Nuevo" starts again; the name is now taken by the compiled package.
     click("botoncancel");
-    EXPECT_EQ(estado.paso, 1);
+    EXPECT_EQ(state->paso, 1);
     EXPECT_EQ(text("Label3"),
               QStringLiteral("tener también las carpetas \\kestal\\ y \\system\\ , entre otras."));
     EXPECT_FALSE(child<QPushButton>("botoncancel")->isEnabled());
@@ -116,7 +115,7 @@ TEST_F(WizardBuildTest, ASuccessfulBuildLeavesOnlyThePackage) {
 TEST_F(WizardBuildTest, TerminarOpensTheAboutWindowAndHidesTheWizard) {
     reachStep3();
     click("compilar");
-    ASSERT_EQ(estado.paso, 4);
+    ASSERT_EQ(state->paso, 4);
     click("botonsig");
     EXPECT_EQ(aboutOpenings, 1);
     EXPECT_FALSE(form->isVisible());
@@ -126,7 +125,7 @@ TEST_F(WizardBuildTest, DiagnosticLinesStayBelowTheServerLines) {
     reachStep3();
     child<QPlainTextEdit>("Memo")->appendPlainText(QStringLiteral("bitrate:44100"));
     click("compilar");
-    ASSERT_EQ(estado.paso, 4);
+    ASSERT_EQ(state->paso, 4);
     EXPECT_EQ(memoLines(),
               (QStringList{QStringLiteral(" "), QStringLiteral("ServerPackages=milogo"),
                            QStringLiteral("ServerActors=milogo.SplashNotify"),
@@ -198,13 +197,13 @@ TEST_F(WizardBuildTest, BrokenMediaFailTheBuildAndCompilingAgainFailsTheSameWay)
 
     // Back to step 2 and Next prepares the package anew.
     click("botoncancel");
-    EXPECT_EQ(estado.paso, 2);
+    EXPECT_EQ(state->paso, 2);
     type("ruta_foto", QString::fromStdString(game.picture()));
     click("botonsig");
-    EXPECT_EQ(estado.paso, 3);
+    EXPECT_EQ(state->paso, 3);
     boxes.messages.clear();
     click("compilar");
-    EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(WizardBuildTest, TheAnchorTwiceStillBuildsAndRestores) {
@@ -212,7 +211,7 @@ TEST_F(WizardBuildTest, TheAnchorTwiceStillBuildsAndRestores) {
     writeFile(game.system() / "UnrealTournament.ini", bytes);
     reachStep3();
     click("compilar");
-    EXPECT_EQ(estado.paso, 4);
+    EXPECT_EQ(state->paso, 4);
     EXPECT_EQ(configuration(), bytes);
 }
 
@@ -220,7 +219,7 @@ TEST_F(WizardBuildTest, WithoutAConfigurationTheToolMakesOne) {
     fs::remove(game.system() / "UnrealTournament.ini");
     reachStep3();
     click("compilar");
-    EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
     const std::string made = configuration();
     EXPECT_NE(made.find("EditPackages=UTBrowser\r\n"), std::string::npos);
     EXPECT_EQ(made.find("EditPackages=milogo"), std::string::npos);
@@ -232,7 +231,7 @@ TEST_F(WizardBuildTest, AConfigurationLeftAsideComesBack) {
     writeFile(game.system() / "utaux2.ini", user);
     reachStep3();
     click("compilar");
-    EXPECT_EQ(estado.paso, 4);
+    EXPECT_EQ(state->paso, 4);
     // Back under the game's own spelling, which case-sensitive systems need.
     EXPECT_EQ(namesIn(game.system()),
               (std::vector<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
@@ -245,7 +244,7 @@ TEST_F(WizardBuildTest, AfterAnInterruptedBuildTheUsersFileWinsOverThePatchedCop
     writeFile(game.system() / "UnrealTournament.ini", user + "EditPackages=oldlogo\r\n");
     reachStep3();
     click("compilar");
-    EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(namesIn(game.system()),
               (std::vector<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     EXPECT_EQ(configuration(), user);
@@ -257,14 +256,13 @@ TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) 
     reachStep3();
     click("compilar");
     EXPECT_EQ(boxes.messages, QStringList{QStringLiteral("w0ot. Algo ha petao...")});
-    EXPECT_EQ(estado.paso, 3);
+    EXPECT_EQ(state->paso, 3);
     EXPECT_FALSE(child<QPushButton>("compilar")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("botoncancel")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
     EXPECT_TRUE(shown("ProgressBar"));
     EXPECT_EQ(configuration(), before);
     EXPECT_TRUE(fs::exists(game.system() / "utaux.ini"));
-    EXPECT_FALSE(estado.configuracionApartada);
 
     // Closing the window cleans the package up and leaves the configuration.
     form.reset();
@@ -281,7 +279,7 @@ TEST_F(WizardBuildTest, TheChosenSizeAndTheAudioBoxReachTheSources) {
     fillStep2(QStringLiteral("milogo"), game.picture(), game.sound());
     click("checksound");
     click("botonsig");
-    ASSERT_EQ(estado.paso, 3);
+    ASSERT_EQ(state->paso, 3);
     click("compilar");
     const std::string source = readFile(game.root() / "milogo" / "Classes" / "SplashHUDMutator.uc");
     EXPECT_NE(source.find("Canvas.DrawTile(Texture'KestalLogo', 64, 64, 0, 0, 64, 64);  \r\n"),
@@ -299,7 +297,7 @@ TEST_F(WizardBuildTest, ThePackageAppearingEndsTheWaitWhileTheToolRuns) {
     timer.start();
     click("compilar");
     EXPECT_LT(timer.elapsed(), 30000);
-    EXPECT_EQ(estado.paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(WizardBuildTest, ACloseRequestDuringTheWaitIsHandledAfterIt) {
@@ -313,7 +311,7 @@ TEST_F(WizardBuildTest, ACloseRequestDuringTheWaitIsHandledAfterIt) {
     });
     click("compilar");
     EXPECT_TRUE(closedDuringWait) << "the window stays while the build waits";
-    EXPECT_EQ(estado.paso, 4);
+    EXPECT_EQ(state->paso, 4);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 5000));
     EXPECT_EQ(configuration(), before);
 }

@@ -49,8 +49,8 @@ inline std::ostream& operator<<(std::ostream& out, const Screen& s) {
 class WizardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        estado = WizardState{};
         captureBoxes(&boxes);
+        // Started from the game's root, as a user starts the copy placed there.
         std::filesystem::current_path(game.root());
     }
 
@@ -62,16 +62,26 @@ protected:
     WizardEnvironment environment() {
         WizardEnvironment env;
         env.executableDirectory = [this] { return game.rootString(); };
-        env.showSizeChooser = [this] {
+        env.askSize = [this](int size) {
             ++sizeChooserOpenings;
-            estado.tamano_logo = chosenSize;
+            sizeOffered = size;
+            return chosenSize;
         };
-        env.showAbout = [this] { ++aboutOpenings; };
+        env.showAbout = [this](QWidget* mainWindow) {
+            ++aboutOpenings;
+            aboutHid = mainWindow;
+        };
+        env.makeTool = [](const std::string& base) {
+            return std::make_unique<build::GameTool>(base);
+        };
         return env;
     }
 
+    // Starts the program anew: a fresh state, taken where the program is started.
     TForm1& open() {
-        form = std::make_unique<TForm1>(environment());
+        form.reset();
+        state = std::make_unique<WizardState>();
+        form = std::make_unique<TForm1>(*state, environment());
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return *form;
@@ -123,7 +133,7 @@ protected:
         s.nextEnabled = child<QPushButton>("botonsig")->isEnabled();
         s.cancel = child<QPushButton>("botoncancel")->text();
         s.cancelEnabled = child<QPushButton>("botoncancel")->isEnabled();
-        s.paso = estado.paso;
+        s.paso = state->paso;
         return s;
     }
 
@@ -140,8 +150,11 @@ protected:
 
     GameFolder game;
     BoxLog boxes;
+    std::unique_ptr<WizardState> state;
     std::unique_ptr<TForm1> form;
     int sizeChooserOpenings = 0;
+    int sizeOffered = 0;
+    QWidget* aboutHid = nullptr;
     int aboutOpenings = 0;
     int chosenSize = 256;
 };

@@ -101,7 +101,7 @@ using WizardStepsTest = WizardFixture;
 TEST_F(WizardStepsTest, EveryTransitionShowsItsScreen) {
     open();
     EXPECT_EQ(screen(), step1AtCreation(true));
-    EXPECT_EQ(estado.tamano_logo, 0);
+    EXPECT_EQ(state->tamano_logo, 0);
 
     click("botoncancel"); // disabled in step 1
     EXPECT_EQ(screen(), step1AtCreation(true));
@@ -130,7 +130,7 @@ TEST_F(WizardStepsTest, EveryTransitionShowsItsScreen) {
 
     click("botoncancel");
     EXPECT_EQ(screen(), step2());
-    EXPECT_TRUE(estado.creado) << "going back to step 2 keeps the package folders";
+    EXPECT_TRUE(state->creado) << "going back to step 2 keeps the package folders";
     EXPECT_TRUE(fs::exists(game.root() / "milogo" / "Textures" / "logo.pcx"));
 }
 
@@ -230,15 +230,15 @@ TEST_P(Step2ChecksTest, TheFirstFailingCheckShowsItsMessage) {
         EXPECT_TRUE(boxes.messages.isEmpty())
             << boxes.messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(screen().paso, 3);
-        EXPECT_TRUE(estado.creado);
+        EXPECT_TRUE(state->creado);
     } else {
         EXPECT_EQ(boxes.messages, QStringList{c.message});
         EXPECT_EQ(screen(), step2());
-        EXPECT_FALSE(estado.creado);
+        EXPECT_FALSE(state->creado);
         EXPECT_EQ(child<QLineEdit>("nombre_logo")->text(), c.name) << "the fields stay as typed";
     }
     // The first check moved to the executable's folder whatever came after.
-    EXPECT_EQ(fs::path(estado.ruta_base), fs::canonical(game.root()));
+    EXPECT_EQ(fs::path(state->ruta_base), fs::canonical(game.root()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,7 +323,7 @@ protected:
         click("botonsig");
         fillStep2(name, game.picture(), game.sound());
         click("botonsig");
-        ASSERT_EQ(estado.paso, 3);
+        ASSERT_EQ(state->paso, 3);
     }
 
     std::vector<std::string> rootEntries() const {
@@ -343,11 +343,11 @@ TEST_F(WizardPackageTest, NextInStep2PreparesThePackageAndCancelTakesItAway) {
 
     click("botoncancel");
     click("botoncancel");
-    EXPECT_EQ(estado.paso, 1);
+    EXPECT_EQ(state->paso, 1);
     EXPECT_EQ(rootEntries(), (std::vector<std::string>{"Media", "System"}));
     EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), stockConfiguration());
-    EXPECT_FALSE(estado.creado);
-    EXPECT_FALSE(estado.limpiado);
+    EXPECT_FALSE(state->creado);
+    EXPECT_FALSE(state->limpiado);
 }
 
 TEST_F(WizardPackageTest, ClosingTheWindowInStep3TakesThePackageAway) {
@@ -361,7 +361,7 @@ TEST_F(WizardPackageTest, ANameChangedInStep2LeavesTheFirstPackageBehind) {
     click("botoncancel");
     type("nombre_logo", QStringLiteral("segundo"));
     click("botonsig");
-    ASSERT_EQ(estado.paso, 3);
+    ASSERT_EQ(state->paso, 3);
     click("botoncancel");
     click("botoncancel");
     // The clean-up only ever knows the name in the field.
