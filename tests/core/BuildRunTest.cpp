@@ -1,0 +1,192 @@
+#include "build/BuildRun.h"
+
+#include "FakeTool.h"
+#include "TempDir.h"
+#include "WholeBuild.h"
+#include "package/Sources.h"
+#include "platform/FileSystem.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tavrin::build::BuildOutcome;
+using tavrin::build::Cursor;
+using tavrin::testing::FakeClock;
+using tavrin::testing::FakeTool;
+using tavrin::testing::readFile;
+using tavrin::testing::TempDir;
+using tavrin::testing::writeFile;
+using Result = BuildOutcome::Result;
+
+const std::string kUsers = "[Editor.EditorEngine]\r\nEditPackages=UTBrowser\r\nMine=yes\r\n";
+
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A game folder with a prepared logo package and a fake tool that compiles
+// by writing NAME.u, on a fake clock.
+class BuildRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(system());
+        writeFile(system() / "UnrealTournament.ini", kUsers);
+        base_ = tavrin::testing::prepareLogoPackage(game_.str(), "milogo");
+        tool_.onStart = [this](const std::vector<std::string>& arguments) {
+            if (!arguments.empty())
+                liveDuringMake_ = readFile(system() / "UnrealTournament.ini");
+        };
+    }
+
+    fs::path system() const { return game_ / "System"; }
+
+    void compilesAfter(std::chrono::milliseconds after) {
+        tool_.writeAfter = after;
+        tool_.writePath = system() / "milogo.u";
+        tool_.writeBytes = "package";
+    }
+
+    BuildOutcome build() {
+        return tavrin::build::runBuild({base_, "milogo", true, 128}, cursor_, tool_,
+                                       {nullptr, nullptr, clock_.function()});
+    }
+
+    std::string cursorFolder() const { return tavrin::platform::resolvePath(cursor_.folder()); }
+
+    TempDir game_;
+    std::string base_;
+    Cursor cursor_{"/"};
+    FakeClock clock_;
+    FakeTool tool_{&clock_};
+    std::string liveDuringMake_;
+};
+
+TEST_F(BuildRun, CompilesWithThePatchedCopyLiveAndGivesEverythingBack) {
+    compilesAfter(700ms);
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::Built);
+    EXPECT_TRUE(outcome.toolStarted);
+    EXPECT_TRUE(outcome.cleanedUp);
+    EXPECT_FALSE(outcome.ioFailure.has_value());
+    ASSERT_EQ(tool_.starts.size(), 1u);
+    EXPECT_EQ(tool_.starts[0], (std::vector<std::string>{"make", "all"}));
+    EXPECT_EQ(liveDuringMake_, "[Editor.EditorEngine]\r\nEditPackages=UTBrowser\r\n"
+                               "EditPackages=milogo\r\nMine=yes\r\n");
+    EXPECT_EQ(entries(system()), (std::set<std::string>{"UnrealTournament.ini", "milogo.u"}));
+    EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
+    EXPECT_EQ(entries(game_.path()), std::set<std::string>{"System"});
+    EXPECT_TRUE(fs::equivalent(cursorFolder(), system()));
+}
+
+TEST_F(BuildRun, AToolThatEndsWithoutThePackageStillCleansUp) {
+    tool_.endAfter = 2s;
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::NoPackage);
+    EXPECT_TRUE(outcome.toolStarted);
+    EXPECT_TRUE(outcome.toolEnded);
+    EXPECT_TRUE(outcome.cleanedUp);
+    EXPECT_EQ(entries(system()), std::set<std::string>{"UnrealTournament.ini"});
+    EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
+    EXPECT_EQ(entries(game_.path()), std::set<std::string>{"System"});
+}
+
+TEST_F(BuildRun, AToolThatCannotStartIsNoPackage) {
+    tool_.refuseStart = true;
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::NoPackage);
+    EXPECT_FALSE(outcome.toolStarted);
+    EXPECT_TRUE(outcome.toolEnded);
+    EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
+}
+
+// Compiling again after a failed build: the clean-up took the package folder,
+// so the sources land where the cursor stands, the System folder.
+TEST_F(BuildRun, AfterAFailedBuildTheSourcesLandInTheSystemFolder) {
+    tool_.endAfter = 1s;
+    ASSERT_EQ(build().result, Result::NoPackage);
+
+    const BuildOutcome again = build();
+
+    EXPECT_EQ(again.result, Result::NoPackage);
+    for (const std::string_view source : tavrin::package::sourceFileNames())
+        EXPECT_TRUE(fs::exists(system() / std::string(source))) << source;
+    EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
+}
+
+TEST_F(BuildRun, ASourceThatCannotBeWrittenStopsBeforeTheConfiguration) {
+    fs::create_directory(game_ / "milogo" / "Classes" / "SplashNotify.uc");
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::IoFailed);
+    ASSERT_TRUE(outcome.ioFailure.has_value());
+    EXPECT_EQ(outcome.ioFailure->file(), "SplashNotify.uc");
+    EXPECT_FALSE(outcome.cleanedUp);
+    EXPECT_TRUE(tool_.starts.empty());
+    EXPECT_EQ(entries(system()), std::set<std::string>{"UnrealTournament.ini"});
+    EXPECT_TRUE(fs::exists(game_ / "milogo" / "Classes" / "splash.uc"));
+}
+
+// A folder of the name is no configuration: the tool is asked for one, and
+// when none comes the patched copy cannot be made.
+TEST_F(BuildRun, AConfigurationThatCannotBeReadStopsBeforeTheSwap) {
+    fs::remove(system() / "UnrealTournament.ini");
+    fs::create_directory(system() / "UnrealTournament.ini");
+    tool_.endAfter = 1s;
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::IoFailed);
+    ASSERT_TRUE(outcome.ioFailure.has_value());
+    EXPECT_EQ(outcome.ioFailure->file(), "unrealtournament.ini");
+    EXPECT_FALSE(outcome.cleanedUp);
+    EXPECT_EQ(tool_.starts, std::vector<std::vector<std::string>>{{}});
+    EXPECT_TRUE(fs::is_directory(system() / "UnrealTournament.ini"));
+}
+
+TEST_F(BuildRun, AConfigurationThatCannotBeMovedAsideLeavesItLive) {
+    fs::create_directory(system() / "utaux2.ini");
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::SwapRefused);
+    EXPECT_FALSE(outcome.cleanedUp);
+    EXPECT_TRUE(tool_.starts.empty());
+    EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
+    EXPECT_TRUE(fs::exists(system() / "utaux.ini"));
+    EXPECT_TRUE(fs::exists(game_ / "milogo" / "Textures" / "logo.pcx"));
+}
+
+TEST_F(BuildRun, WithoutAConfigurationTheToolWritesOneFirst) {
+    fs::remove(system() / "UnrealTournament.ini");
+    tool_.onStart = [this](const std::vector<std::string>& arguments) {
+        if (arguments.empty())
+            writeFile(system() / "UnrealTournament.ini", kUsers);
+        else
+            writeFile(system() / "milogo.u", "package");
+    };
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::Built);
+    ASSERT_EQ(tool_.starts.size(), 2u);
+    EXPECT_TRUE(tool_.starts[0].empty());
+    EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
+}
+
+} // namespace
