@@ -1,10 +1,13 @@
-// Start-up of the wizard to its first painted main window, against a bare Qt
-// window of the same size, both as whole processes, run alternately.
+// Start-up of the wizard to its first painted main window, as whole processes
+// run in turn, against two windows of the same size: one that shows a line of
+// text in the wizard's font, which pays for starting the font system as any
+// window with text does and so is the yardstick the goals are set against,
+// and a bare one without text, shown for information.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <spawn.h>
-#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
@@ -14,6 +17,7 @@ extern char** environ;
 namespace {
 
 struct Run {
+    bool ended = false; // started, and ended by its first paint
     double seconds = 0;
     double peakMiB = 0;
 };
@@ -26,39 +30,68 @@ Run runToFirstPaint(const char* program) {
         return {};
     int status = 0;
     rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    if (::wait4(pid, &status, 0, &usage) != pid)
+        return {};
     const auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double>(end - start).count(),
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0,
+            std::chrono::duration<double>(end - start).count(),
             static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-void BM_StartupAgainstBareWindow(benchmark::State& state) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::vector<double> wizard, bare;
-    double wizardPeak = 0, barePeak = 0;
-    for (auto _ : state) {
-        const Run w = runToFirstPaint(TAVRIN_PROBE);
-        const Run b = runToFirstPaint(BARE_PROBE);
-        wizard.push_back(w.seconds);
-        bare.push_back(b.seconds);
-        wizardPeak = std::max(wizardPeak, w.peakMiB);
-        barePeak = std::max(barePeak, b.peakMiB);
-    }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    const double wizardMedian = median(wizard), bareMedian = median(bare);
-    state.counters["tavrin_ms"] = wizardMedian * 1000;
-    state.counters["bare_ms"] = bareMedian * 1000;
-    state.counters["ratio(goal<=1.25)"] = wizardMedian / bareMedian;
-    state.counters["tavrin_peak_MiB"] = wizardPeak;
-    state.counters["bare_peak_MiB"] = barePeak;
-    state.counters["extra_MiB(goal<=8)"] = wizardPeak - barePeak;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(20)->Unit(benchmark::kMillisecond);
+// The repeated runs of one probe.
+struct Probe {
+    const char* program;
+    const char* failure; // the benchmark's error when a run goes wrong
+    std::vector<double> seconds;
+    std::vector<double> peaksMiB;
+
+    bool run() {
+        const Run run = runToFirstPaint(program);
+        seconds.push_back(run.seconds);
+        peaksMiB.push_back(run.peakMiB);
+        return run.ended;
+    }
+};
+
+void BM_StartupAgainstWindows(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Probe wizard{TAVRIN_PROBE, "the wizard did not end at its first paint", {}, {}};
+    Probe text{TEXT_PROBE, "the window with text did not end at its first paint", {}, {}};
+    Probe bare{BARE_PROBE, "the bare window did not end at its first paint", {}, {}};
+    for (auto _ : state) {
+        // In turn, so that a slow spell of the machine weighs on all three.
+        for (Probe* probe : {&wizard, &text, &bare}) {
+            if (!probe->run()) {
+                state.SkipWithError(probe->failure);
+                return;
+            }
+        }
+    }
+    const double wizardMs = median(wizard.seconds) * 1000;
+    const double textMs = median(text.seconds) * 1000;
+    const double bareMs = median(bare.seconds) * 1000;
+    const double wizardPeak = median(wizard.peaksMiB);
+    const double textPeak = median(text.peaksMiB);
+    const double barePeak = median(bare.peaksMiB);
+    state.counters["tavrin_ms"] = wizardMs;
+    state.counters["text_ms"] = textMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio_text(goal<=1.15)"] = wizardMs / textMs;
+    state.counters["ratio_bare(info)"] = wizardMs / bareMs;
+    state.counters["tavrin_peak_MiB"] = wizardPeak;
+    state.counters["text_peak_MiB"] = textPeak;
+    state.counters["bare_peak_MiB"] = barePeak;
+    state.counters["extra_MiB_text(goal<=6)"] = wizardPeak - textPeak;
+    state.counters["extra_MiB_bare(info)"] = wizardPeak - barePeak;
+}
+
+BENCHMARK(BM_StartupAgainstWindows)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -224,6 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
                       replaceMedia(g, "Textures/logo.pcx", pcxBytes(128, 128).substr(0, 100));
                   },
                   kHud + "(2) : Error, 'Textures\\logo.pcx' is not a PCX file"},
+        FaultCase{
+            "TextureEmpty",
+            [](PackageSources&, const GameFolder& g) { replaceMedia(g, "Textures/logo.pcx", ""); },
+            kHud + "(2) : Error, 'Textures\\logo.pcx' is not a PCX file"},
         FaultCase{"Texture24Bit",
                   [](PackageSources&, const GameFolder& g) {
                       replaceMedia(g, "Textures/logo.pcx", pcxBytes(128, 128, 8, 3));
@@ -244,6 +248,17 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SoundNotRiff",
                   [](PackageSources&, const GameFolder& g) {
                       replaceMedia(g, "Sounds/audio.wav", "ID3" + std::string(100, '\0'));
+                  },
+                  kHud + "(3) : Error, 'Sounds\\audio.wav' is not a RIFF/WAVE file"},
+        FaultCase{
+            "SoundEmpty",
+            [](PackageSources&, const GameFolder& g) { replaceMedia(g, "Sounds/audio.wav", ""); },
+            kHud + "(3) : Error, 'Sounds\\audio.wav' is not a RIFF/WAVE file"},
+        FaultCase{"SoundRiffButNotWave",
+                  [](PackageSources&, const GameFolder& g) {
+                      std::string bytes = wavBytes(100);
+                      bytes.replace(8, 4, "AVI ");
+                      replaceMedia(g, "Sounds/audio.wav", bytes);
                   },
                   kHud + "(3) : Error, 'Sounds\\audio.wav' is not a RIFF/WAVE file"},
         FaultCase{"ImportWithoutFile",

@@ -18,16 +18,11 @@ struct SourceFile {
     ScriptFacts facts;
 };
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
 // The names of the .uc files of a folder (any case, as on the game's system),
 // in a fixed order so that the first fault reported does not depend on the
-// directory's inner order.
+// directory's inner order. The platform layer finds a name it is given but
+// does not list a folder, so the listing is done here on the folder it
+// resolves.
 std::vector<std::string> sourceFileNames(const std::string& folder) {
     std::vector<std::string> names;
     if (!platform::folderExists(folder))
@@ -41,28 +36,16 @@ std::vector<std::string> sourceFileNames(const std::string& folder) {
             names.push_back(fileName);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = lowerCase(a);
-        const std::string lb = lowerCase(b);
-        return la != lb ? la < lb : a < b;
+        return lessIgnoringCase(a, b) || (equalsIgnoringCase(a, b) && a < b);
     });
     return names;
-}
-
-std::string stemOf(const std::string& path) {
-    std::string name = path;
-    const auto slash = name.find_last_of("\\/");
-    if (slash != std::string::npos)
-        name.erase(0, slash + 1);
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    return name;
 }
 
 class Compiler {
 public:
     Compiler(std::string name, std::ostream& log)
-        : name_(std::move(name)), log_(log), classesFolder_("..\\" + name_ + "\\Classes") {}
+        : name_(std::move(name)), log_(log), packageFolder_(platform::joinPath("..", name_)),
+          classesFolder_(platform::joinPath(packageFolder_, "Classes")) {}
 
     std::optional<CompiledPackage> run() {
         const std::vector<std::string> fileNames = sourceFileNames(classesFolder_);
@@ -89,13 +72,14 @@ public:
 private:
     [[noreturn]] void fail(const std::string& fileName, int line,
                            const std::string& message) const {
-        throw CompileFailure(classesFolder_ + "\\" + fileName + "(" + std::to_string(line) +
-                             ") : Error, " + message);
+        throw CompileFailure(platform::joinPath(classesFolder_, fileName) + "(" +
+                             std::to_string(line) + ") : Error, " + message);
     }
 
     ScriptFacts scan(const std::string& fileName) const {
         try {
-            return scanScript(readWholeFile(classesFolder_ + "\\" + fileName), fileName);
+            return scanScript(readWholeFile(platform::joinPath(classesFolder_, fileName)),
+                              fileName);
         } catch (const ScriptError& error) {
             fail(fileName, error.line(), error.what());
         }
@@ -109,7 +93,7 @@ private:
         if (!file || file->empty())
             fail(fileName, directive.line, "Missing FILE= in #exec " + directive.type + " IMPORT");
         const std::string objectName = directive.parameter("NAME").value_or(stemOf(*file));
-        const std::string path = "..\\" + name_ + "\\" + *file;
+        const std::string path = platform::joinPath(packageFolder_, *file);
         if (directive.type == "TEXTURE") {
             const TextureProbe probe = probeTexture(path, *file);
             if (!probe.problem.empty())
@@ -174,6 +158,7 @@ private:
 
     std::string name_;
     std::ostream& log_;
+    std::string packageFolder_; // ..\NAME, beside the System folder
     std::string classesFolder_;
     CompiledPackage package_;
     std::vector<SourceFile> sources_;

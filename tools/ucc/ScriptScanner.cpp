@@ -31,11 +31,6 @@ std::string upperCase(std::string_view text) {
     return upper;
 }
 
-std::string_view stemOf(std::string_view fileName) {
-    const auto dot = fileName.rfind('.');
-    return dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
-}
-
 // `text` is what follows "#exec" on its line.
 Directive parseDirective(std::string_view text, int line) {
     Directive directive;

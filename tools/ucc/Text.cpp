@@ -31,6 +31,11 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
            equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
+bool lessIgnoringCase(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return foldCase(x) < foldCase(y); });
+}
+
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
@@ -66,6 +71,13 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     if (start < text.size())
         lines.push_back(text.substr(start));
     return lines;
+}
+
+std::string stemOf(std::string_view path) {
+    const auto slash = path.find_last_of("\\/");
+    if (slash != std::string_view::npos)
+        path.remove_prefix(slash + 1);
+    return std::string(path.substr(0, path.rfind('.')));
 }
 
 std::string readWholeFile(const std::string& path) {
