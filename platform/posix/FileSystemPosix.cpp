@@ -135,13 +135,6 @@ std::string existingName(std::string_view path) {
     return slash == std::string::npos ? native : native.substr(slash + 1);
 }
 
-std::string joinPath(std::string_view base, std::string_view rest) {
-    std::string joined(base);
-    joined += '\\';
-    joined += rest;
-    return joined;
-}
-
 bool fileExists(std::string_view path) {
     struct stat info {};
     return statOf(path, info) && S_ISREG(info.st_mode);

@@ -64,13 +64,6 @@ std::string existingName(std::string_view path) {
     return narrow(found.cFileName);
 }
 
-std::string joinPath(std::string_view base, std::string_view rest) {
-    std::string joined(base);
-    joined += '\\';
-    joined += rest;
-    return joined;
-}
-
 bool fileExists(std::string_view path) {
     const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

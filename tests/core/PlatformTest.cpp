@@ -181,22 +181,24 @@ TEST_F(PlatformTest, ExecutableDirectoryHoldsTheRunningProgram) {
 #endif
 }
 
+// The reasons are the kinds; their Spanish wording is the window's and is
+// tested with it.
 TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
     try {
         platform::InputFile file("missing.pcx");
         FAIL() << "opened a missing file";
     } catch (const platform::IoFailure& failure) {
         EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Open);
-        EXPECT_EQ(
-            failure.spanishText(),
-            "No se pudo abrir el archivo \"missing.pcx\":\nel archivo o la carpeta no existe.");
+        EXPECT_EQ(failure.file(), "missing.pcx");
+        EXPECT_EQ(failure.kind(), platform::ErrorKind::NotFound);
     }
     try {
         platform::InputFile file("Maps");
         FAIL() << "opened a folder";
     } catch (const platform::IoFailure& failure) {
-        EXPECT_EQ(failure.spanishText(),
-                  "No se pudo abrir el archivo \"Maps\":\nes una carpeta, no un archivo.");
+        EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Open);
+        EXPECT_EQ(failure.file(), "Maps");
+        EXPECT_EQ(failure.kind(), platform::ErrorKind::IsAFolder);
     }
     writeFile(dir / "short.wav", "RIFF");
     platform::InputFile shortFile("SHORT.WAV");
@@ -205,9 +207,9 @@ TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
         shortFile.readExact(header, sizeof header);
         FAIL() << "read past the end";
     } catch (const platform::IoFailure& failure) {
-        EXPECT_EQ(failure.spanishText(),
-                  "No se pudo leer el archivo \"SHORT.WAV\":\nel archivo es más corto de lo "
-                  "esperado (lectura más allá del final del archivo).");
+        EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Read);
+        EXPECT_EQ(failure.file(), "SHORT.WAV");
+        EXPECT_EQ(failure.kind(), platform::ErrorKind::EndOfFile);
     }
 
     platform::OutputFile out("system\\unrealtournament.ini");
@@ -232,8 +234,9 @@ TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
             onFullDisk.close();
             FAIL() << "wrote to a full disk";
         } catch (const platform::IoFailure& failure) {
-            EXPECT_EQ(failure.spanishText(), "No se pudo escribir en el archivo \"" + full +
-                                                 "\":\nno queda espacio en el disco.");
+            EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Write);
+            EXPECT_EQ(failure.file(), full);
+            EXPECT_EQ(failure.kind(), platform::ErrorKind::DiskFull);
         }
     }
 }
