@@ -23,6 +23,10 @@ std::string existingName(std::string_view path);
 // `base` + "\" + `rest`, the way the program builds paths.
 std::string joinPath(std::string_view base, std::string_view rest);
 
+// The native path for `path`, taken from the working directory when it is
+// relative; nothing else about it changes.
+std::string absolutePath(std::string_view path);
+
 // True only for an existing file; a folder of that name counts as missing.
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);

@@ -3,9 +3,18 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrin::platform {
+
+// The first program called `name` in the folders of PATH, or an empty text
+// when there is none. Windows also tries the name with ".exe" added.
+std::string findProgramOnPath(std::string_view name);
+
+// Whether this system starts Windows programs itself; elsewhere a loader such
+// as Wine has to be started with the program as its first argument.
+bool startsWindowsPrograms();
 
 // A program started by the wizard. Its standard input is at end of file, so a
 // question it asks can never hang a build; its output goes where ours goes.
@@ -17,8 +26,9 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    // Starts `program` (a path as the program writes it) with `arguments` in
-    // `workingDirectory`, minimised and not activated where windows exist.
+    // Starts exactly `program` (a path as the program writes it) with
+    // `arguments` in `workingDirectory`, minimised and not activated where
+    // windows exist.
     bool start(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& workingDirectory);
 

@@ -135,6 +135,11 @@ std::string existingName(std::string_view path) {
     return slash == std::string::npos ? native : native.substr(slash + 1);
 }
 
+std::string absolutePath(std::string_view path) {
+    const std::string native = resolvePath(path);
+    return native.front() == '/' ? native : currentDirectory() + "/" + native;
+}
+
 bool fileExists(std::string_view path) {
     struct stat info {};
     return statOf(path, info) && S_ISREG(info.st_mode);

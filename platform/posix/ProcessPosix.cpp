@@ -2,7 +2,6 @@
 #include "platform/Process.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,43 +16,7 @@ extern char** environ;
 
 namespace tavrin::platform {
 
-namespace {
-
-bool readAt(int fd, off_t offset, unsigned char* bytes, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got =
-            ::pread(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-// A Windows program: "MZ", and at 0x3C the little-endian offset of "PE\0\0".
-bool isWindowsProgram(const std::string& native) {
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    unsigned char header[0x40];
-    unsigned char signature[4];
-    bool windows = readAt(fd, 0, header, sizeof header) && header[0] == 'M' && header[1] == 'Z';
-    if (windows) {
-        const std::uint32_t offset = header[0x3C] | (header[0x3D] << 8) | (header[0x3E] << 16) |
-                                     (std::uint32_t{header[0x3F]} << 24);
-        windows = readAt(fd, static_cast<off_t>(offset), signature, sizeof signature) &&
-                  signature[0] == 'P' && signature[1] == 'E' && signature[2] == 0 &&
-                  signature[3] == 0;
-    }
-    ::close(fd);
-    return windows;
-}
-
-// The first program of that name on PATH, or an empty text.
-std::string findOnPath(std::string_view name) {
+std::string findProgramOnPath(std::string_view name) {
     const char* path = std::getenv("PATH");
     std::string_view folders = path != nullptr ? path : "";
     while (true) {
@@ -72,13 +35,9 @@ std::string findOnPath(std::string_view name) {
     }
 }
 
-// Wine, which runs a Windows program here; empty when it is not installed.
-std::string windowsLoader() {
-    std::string loader = findOnPath("wine");
-    return loader.empty() ? findOnPath("wine64") : loader;
+bool startsWindowsPrograms() {
+    return false;
 }
-
-} // namespace
 
 struct Process::Impl {
     pid_t pid = -1;
@@ -115,21 +74,9 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
     impl_->reap(false);
     impl_->ended = true;
 
-    std::string native = resolvePath(program);
+    const std::string native = resolvePath(program);
     const std::string directory = resolvePath(workingDirectory);
     std::vector<std::string> words{native};
-    // The game's own tool is a Windows program: Wine runs it, in the same
-    // folder; without Wine it cannot be started. Wine starts in the tool's
-    // folder, so a name relative to ours is made absolute first.
-    if (isWindowsProgram(native)) {
-        const std::string loader = windowsLoader();
-        if (loader.empty())
-            return false;
-        if (native.front() != '/')
-            native = currentDirectory() + "/" + native;
-        words = {loader, native};
-        native = loader;
-    }
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)

@@ -64,6 +64,15 @@ std::string existingName(std::string_view path) {
     return narrow(found.cFileName);
 }
 
+// A path is absolute from a separator (the drive's top, or a network path) or
+// from a drive letter and a separator.
+std::string absolutePath(std::string_view path) {
+    const std::string native = resolvePath(path);
+    const bool fromTop = native.front() == '\\';
+    const bool fromDrive = native.size() > 2 && native[1] == ':' && native[2] == '\\';
+    return fromTop || fromDrive ? native : currentDirectory() + "\\" + native;
+}
+
 bool fileExists(std::string_view path) {
     const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Support.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace tavrin::platform {
 
@@ -23,6 +24,36 @@ Handle inheritableCopy(DWORD which) {
 }
 
 } // namespace
+
+// PATH is read as the system keeps it, in UTF-16, so that folders with names
+// outside the local code page are searched too.
+std::string findProgramOnPath(std::string_view name) {
+    const DWORD length = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring folders(length, L'\0');
+    folders.resize(::GetEnvironmentVariableW(L"PATH", folders.data(), length));
+    const std::wstring program = win32::widen(name);
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(L';', start), folders.size());
+        const std::wstring folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty())
+            continue;
+        for (const std::wstring& candidate :
+             {folder + L"\\" + program, folder + L"\\" + program + L".exe"}) {
+            const DWORD attributes = ::GetFileAttributesW(candidate.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                return win32::narrow(candidate);
+        }
+    }
+    return {};
+}
+
+bool startsWindowsPrograms() {
+    return true;
+}
 
 struct Process::Impl {
     Handle process;

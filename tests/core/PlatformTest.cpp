@@ -1,11 +1,14 @@
+#include "Environment.h"
 #include "TempDir.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -285,6 +288,58 @@ TEST_F(PlatformTest, AWaitTimesOutWhileTheProcessRuns) {
     writeFile(dir / "go", "");
     EXPECT_TRUE(process.waitForEnd(std::chrono::seconds(30)));
     EXPECT_TRUE(process.hasEnded());
+}
+
+// Puts PATH back as it was, whatever the test did to it.
+class PathGuard {
+public:
+    PathGuard() {
+        if (const char* path = std::getenv("PATH"))
+            saved_ = path;
+    }
+    ~PathGuard() {
+        if (saved_)
+            tavrin::testing::setVariable("PATH", saved_->c_str());
+        else
+            tavrin::testing::clearVariable("PATH");
+    }
+    PathGuard(const PathGuard&) = delete;
+    PathGuard& operator=(const PathGuard&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(PlatformTest, AProgramIsFoundInTheFirstFolderOfPathThatHoldsIt) {
+    PathGuard guard;
+#ifdef _WIN32
+    const char separator = ';';
+    const std::string program = "tool.exe";
+#else
+    const char separator = ':';
+    const std::string program = "tool";
+#endif
+    // A folder of that name and, where programs are marked, a file that may
+    // not be run do not count.
+    fs::create_directories(dir / "first" / program);
+    writeFile(dir / "second" / program, "");
+    writeFile(dir / "third" / program, "");
+    writeFile(dir / "fourth" / program, "");
+#ifndef _WIN32
+    fs::permissions(dir / "third" / program, fs::perms::owner_all);
+    fs::permissions(dir / "fourth" / program, fs::perms::owner_all);
+#endif
+    const std::string path = (dir / "first").string() + separator + (dir / "second").string() +
+                             separator + (dir / "third").string() + separator +
+                             (dir / "fourth").string();
+    tavrin::testing::setVariable("PATH", path.c_str());
+#ifdef _WIN32
+    const fs::path expected = dir / "second" / program;
+#else
+    const fs::path expected = dir / "third" / program;
+#endif
+    EXPECT_EQ(fs::path(platform::findProgramOnPath("tool")), expected);
+    EXPECT_EQ(platform::findProgramOnPath("missing"), "");
 }
 
 TEST_F(PlatformTest, AProgramThatCannotStartCountsAsEnded) {
