@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/posix/SystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,27 +76,23 @@ std::string parentOf(const std::string& native) {
     return slash == 0 ? "/" : native.substr(0, slash);
 }
 
-// Renames without ever replacing an existing target, also on file systems
-// without RENAME_NOREPLACE: a hard link fails when the target exists.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
+} // namespace
+
+bool posix::renameByLinking(const std::string& from, const std::string& to) {
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0)
         return false;
     if (S_ISDIR(info.st_mode)) {
-        if (entryExists(to))
+        if (entryExists(to)) {
+            errno = EEXIST;
             return false;
+        }
         return ::rename(from.c_str(), to.c_str()) == 0;
     }
     if (::link(from.c_str(), to.c_str()) != 0)
         return false;
     return ::unlink(from.c_str()) == 0;
 }
-
-} // namespace
 
 std::string resolvePath(std::string_view path) {
     const bool absolute = !path.empty() && isSeparator(path.front());
@@ -217,7 +214,7 @@ bool renameFile(std::string_view from, std::string_view to) {
         if (target == source)
             return true;
     }
-    return renameNoReplace(source, target);
+    return posix::renameNoReplace(source, target);
 }
 
 bool createFolder(std::string_view path) {
@@ -243,11 +240,8 @@ std::string currentDirectory() {
 }
 
 std::string executableDirectory() {
-    std::vector<char> buffer(PATH_MAX);
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        return currentDirectory();
-    return parentOf(std::string(buffer.data(), static_cast<size_t>(length)));
+    const std::string executable = posix::runningExecutable();
+    return executable.empty() ? currentDirectory() : parentOf(executable);
 }
 
 void sleepFor(std::chrono::milliseconds duration) {
