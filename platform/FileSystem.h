@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
-// The file services the wizard needs, with the meaning they have on the game's
-// home system: names are matched without regard to case, either slash
-// separates, a file test is false for folders and a rename never replaces.
-// Relative names are taken from the working directory, which the wizard moves
-// around as a cursor. Each operation reports success; callers may ignore it.
+// The file services of the operating system that the wizard needs, with the
+// meaning they have on the game's home system: names are matched without
+// regard to case, either slash separates, a file test is false for folders and
+// a rename never replaces. Relative names are taken from the working
+// directory, which the wizard moves around as a cursor. Each operation reports
+// its success, or its failure, to the caller, who decides what it means; the
+// platform words nothing for a user.
 namespace tavrin::platform {
 
 // The native path for a path as the program writes it. Every component that
