@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/IoFailure.h"
+
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,22 @@
 // its success, or its failure, to the caller, who decides what it means; the
 // platform words nothing for a user.
 namespace tavrin::platform {
+
+// Whether an operation succeeded and, when it did not, why. True on success,
+// so that it reads like the bool it stands for.
+class Status {
+public:
+    // Success.
+    Status() = default;
+    explicit Status(ErrorKind failure) : failure_(failure) {}
+
+    explicit operator bool() const { return !failure_.has_value(); }
+    // Why it failed; empty on success.
+    std::optional<ErrorKind> failure() const { return failure_; }
+
+private:
+    std::optional<ErrorKind> failure_;
+};
 
 // The native path for a path as the program writes it. Every component that
 // exists is matched exactly first, otherwise by the first case-insensitive
@@ -36,8 +55,9 @@ bool folderExists(std::string_view path);
 // Copies a file, replacing the target when it exists.
 bool copyFile(std::string_view from, std::string_view to);
 bool deleteFile(std::string_view path);
-// Fails when the target exists, under any case; never replaces it.
-bool renameFile(std::string_view from, std::string_view to);
+// Fails when the target exists, under any case (AlreadyExists); never
+// replaces it.
+Status renameFile(std::string_view from, std::string_view to);
 bool createFolder(std::string_view path);
 // Removes a folder only when it is empty.
 bool removeFolder(std::string_view path);

@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/posix/ErrorKindPosix.h"
 #include "platform/posix/SystemCalls.h"
 
 #include <algorithm>
@@ -196,25 +197,26 @@ bool deleteFile(std::string_view path) {
     return ::unlink(native.c_str()) == 0;
 }
 
-bool renameFile(std::string_view from, std::string_view to) {
+Status renameFile(std::string_view from, std::string_view to) {
+    const auto failed = [] { return Status(posix::errorKindOf(errno)); };
     const std::string source = resolvePath(from);
     struct stat sourceInfo {};
     if (::lstat(source.c_str(), &sourceInfo) != 0)
-        return false;
+        return failed();
     std::string target = resolvePath(to);
     struct stat targetInfo {};
     if (::lstat(target.c_str(), &targetInfo) == 0) {
         // Only a change of case of the same entry may land on an existing name.
         if (targetInfo.st_ino != sourceInfo.st_ino || targetInfo.st_dev != sourceInfo.st_dev)
-            return false;
+            return Status(ErrorKind::AlreadyExists);
         const auto parts = components(to);
         if (parts.empty())
-            return false;
+            return Status(ErrorKind::InvalidName);
         target = parentOf(target) + "/" + std::string(parts.back());
         if (target == source)
-            return true;
+            return {};
     }
-    return posix::renameNoReplace(source, target);
+    return posix::renameNoReplace(source, target) ? Status() : failed();
 }
 
 bool createFolder(std::string_view path) {

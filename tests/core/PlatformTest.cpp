@@ -123,7 +123,8 @@ TEST_F(PlatformTest, FileTestsAreFalseForFolders) {
 
 TEST_F(PlatformTest, RenameNeverReplacesATargetUnderAnyCase) {
     writeFile(dir / "System/utaux.ini", "patched");
-    EXPECT_FALSE(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini"));
+    EXPECT_EQ(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini").failure(),
+              platform::ErrorKind::AlreadyExists);
     EXPECT_EQ(readFile(dir / "System/utaux.ini"), "patched");
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "live");
     EXPECT_EQ(namesIn(dir / "System"),
@@ -133,7 +134,10 @@ TEST_F(PlatformTest, RenameNeverReplacesATargetUnderAnyCase) {
     EXPECT_EQ(readFile(dir / "System/utaux2.ini"), "live");
     EXPECT_TRUE(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/unrealtournament.ini"), "patched");
-    EXPECT_FALSE(platform::renameFile("System\\missing.ini", "System\\other.ini"));
+    EXPECT_EQ(platform::renameFile("System\\missing.ini", "System\\other.ini").failure(),
+              platform::ErrorKind::NotFound);
+    EXPECT_EQ(platform::renameFile("System\\utaux2.ini", "System\\utaux2.ini").failure(),
+              std::nullopt);
 }
 
 TEST_F(PlatformTest, RenameMayChangeTheCaseOfTheSameFile) {
