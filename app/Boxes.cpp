@@ -1,5 +1,6 @@
 #include "app/Boxes.h"
 
+#include "app/IoFailureText.h"
 #include "platform/IoFailure.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ void showMessage(const QString& text) {
 }
 
 void showIoFailure(const platform::IoFailure& failure) {
-    const QString text = QString::fromStdString(failure.spanishText());
+    const QString text = QString::fromStdString(ioFailureText(failure));
     if (capture != nullptr) {
         capture->errors.append(text);
         return;

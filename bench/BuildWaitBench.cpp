@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     bool waitForEnd(std::chrono::milliseconds timeout) override {
         return process_.waitForEnd(timeout);
     }
+    void stop() override { process_.terminate(); }
+    std::optional<int> exitCode() override { return process_.exitCode(); }
 
 private:
     std::string seconds_;

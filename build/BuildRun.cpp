@@ -37,8 +37,9 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     } catch (const platform::IoFailure& failure) {
         return failed(failure);
     }
-    if (!configuration.swapIn()) {
+    if (const platform::Status swapped = configuration.swapIn(); !swapped) {
         outcome.result = BuildOutcome::Result::SwapRefused;
+        outcome.renameError = swapped.failure();
         return outcome;
     }
 
@@ -46,6 +47,7 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     const std::string compiled = cursor.path(compiledName(request.name));
     outcome.toolStarted = runMake(tool, compiled, hooks).started;
     outcome.toolEnded = tool.hasEnded();
+    outcome.toolExitCode = tool.exitCode();
 
     configuration.restore();
     package::limpiar(request.base, request.name, cursor);

@@ -29,10 +29,13 @@ struct BuildOutcome {
     Result result = Result::NoPackage;
     // Result::IoFailed: which file and why.
     std::optional<platform::IoFailure> ioFailure;
-    // Whether the tool's "make" run could be started, and whether it had
-    // ended when the wait did.
+    // Result::SwapRefused: why the user's configuration could not be moved.
+    std::optional<platform::ErrorKind> renameError;
+    // Whether the tool's "make" run could be started, whether it had ended
+    // when the wait did, and its exit code if it had ended by itself.
     bool toolStarted = false;
     bool toolEnded = false;
+    std::optional<int> toolExitCode;
     // The package clean-up ran: its media, sources and folders are gone.
     bool cleanedUp = false;
 };

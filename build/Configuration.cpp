@@ -45,18 +45,21 @@ void Configuration::writePatchedCopy(const std::string& packageName) const {
         build::writePatchedCopy(from, to, packageName);
     } catch (const platform::IoFailure& failure) {
         const std::string_view name = failure.file() == from ? kConfiguration : kPatchedCopy;
-        throw platform::IoFailure(failure.operation(), std::string(name), failure.error());
+        throw platform::IoFailure(failure.operation(), std::string(name), failure.kind(),
+                                  failure.systemCode());
     }
 }
 
-bool Configuration::swapIn() {
+platform::Status Configuration::swapIn() {
     // The patched copy goes live under the user's spelling of the name, which
     // is the one restore() then gives back to the user's file.
     const std::string liveName = live();
-    if (!platform::renameFile(liveName, platform::joinPath(folder_, kSetAside)))
-        return false;
+    const platform::Status setAside =
+        platform::renameFile(liveName, platform::joinPath(folder_, kSetAside));
+    if (!setAside)
+        return setAside;
     platform::renameFile(platform::joinPath(folder_, kPatchedCopy), liveName);
-    return true;
+    return setAside;
 }
 
 void Configuration::restore() {

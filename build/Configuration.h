@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <string>
 
 namespace tavrin::build {
@@ -31,10 +33,10 @@ public:
     // platform::IoFailure naming "unrealtournament.ini" or "utaux.ini".
     void writePatchedCopy(const std::string& packageName) const;
 
-    // Moves the user's file aside and the patched copy live. False when the
-    // first move fails; nothing else is done then and the user's file stays
-    // live. The second move's result is not looked at.
-    bool swapIn();
+    // Moves the user's file aside and the patched copy live. Fails, saying
+    // why, when the first move fails; nothing else is done then and the
+    // user's file stays live. The second move's result is not looked at.
+    platform::Status swapIn();
 
     // Puts the user's file back: deletes the live file, our patched copy, and
     // gives the user's file the live name. Only for a build whose swapIn()

@@ -1,16 +1,30 @@
 #include "build/GameTool.h"
 
+#include "build/WindowsProgram.h"
 #include "platform/FileSystem.h"
 
 #include <utility>
 
 namespace tavrin::build {
 
-GameTool::GameTool(std::string base) : base_(std::move(base)) {}
+GameTool::GameTool(std::string base) : game_(std::move(base)) {}
 
 bool GameTool::start(const std::vector<std::string>& arguments) {
-    return process_.start(platform::joinPath(base_, "system\\ucc.exe"), arguments,
-                          platform::joinPath(base_, "System"));
+    const std::string tool = game_.tool();
+    const std::string folder = game_.system();
+    if (platform::startsWindowsPrograms() || !isWindowsProgram(tool))
+        return process_.start(tool, arguments, folder);
+    // The game's own tool is a Windows program: here Wine runs it, in the same
+    // folder, and without Wine it cannot be started. Wine starts in the tool's
+    // folder, so a name relative to ours is made absolute first.
+    std::string wine = platform::findProgramOnPath("wine");
+    if (wine.empty())
+        wine = platform::findProgramOnPath("wine64");
+    if (wine.empty())
+        return false;
+    std::vector<std::string> words{platform::absolutePath(tool)};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return process_.start(wine, words, folder);
 }
 
 bool GameTool::hasEnded() {
@@ -19,6 +33,14 @@ bool GameTool::hasEnded() {
 
 bool GameTool::waitForEnd(std::chrono::milliseconds timeout) {
     return process_.waitForEnd(timeout);
+}
+
+void GameTool::stop() {
+    process_.terminate();
+}
+
+std::optional<int> GameTool::exitCode() {
+    return process_.exitCode();
 }
 
 } // namespace tavrin::build

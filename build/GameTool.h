@@ -1,8 +1,10 @@
 #pragma once
 
+#include "build/GamePaths.h"
 #include "platform/Process.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,16 @@ public:
     virtual bool hasEnded() = 0;
     // Waits at most `timeout` without using the processor; true when the tool has ended.
     virtual bool waitForEnd(std::chrono::milliseconds timeout) = 0;
+    // Ends the tool and everything it started; afterwards it has ended.
+    virtual void stop() = 0;
+    // How the tool ended by itself; empty while it runs, when it never
+    // started, or when it was stopped.
+    virtual std::optional<int> exitCode() = 0;
 };
 
-// BASE + "\system\ucc.exe", started in BASE + "\System", the folder whose
-// configuration it reads and where it writes the compiled package.
+// The game's tool BASE\system\ucc.exe, started in BASE\System, the folder
+// whose configuration it reads and where it writes the compiled package. Where
+// the system cannot run a Windows program itself, Wine runs it.
 class GameTool : public Tool {
 public:
     explicit GameTool(std::string base);
@@ -29,9 +37,11 @@ public:
     bool start(const std::vector<std::string>& arguments) override;
     bool hasEnded() override;
     bool waitForEnd(std::chrono::milliseconds timeout) override;
+    void stop() override;
+    std::optional<int> exitCode() override;
 
 private:
-    std::string base_;
+    GamePaths game_;
     platform::Process process_;
 };
 

@@ -14,7 +14,7 @@ target_compile_options(tavrin_options INTERFACE
     "$<${tavrin_msvc}:/W4;/WX;/permissive-;/utf-8;/Zc:__cplusplus>")
 target_compile_definitions(tavrin_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_KEYWORDS
-    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT _GNU_SOURCE)
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(WIN32)
     # windows.h without its min and max macros, which break std::min and std::max;
     # MSVC without its advice against getenv and strerror, which /WX would make fatal.

@@ -64,7 +64,8 @@ void writeSource(build::Cursor& cursor, const std::string& base, const std::stri
         file.write(text);
         file.close();
     } catch (const platform::IoFailure& failure) {
-        throw platform::IoFailure(failure.operation(), std::string(fileName), failure.error());
+        throw platform::IoFailure(failure.operation(), std::string(fileName), failure.kind(),
+                                  failure.systemCode());
     }
 }
 

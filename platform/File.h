@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrin::platform {
 
@@ -44,8 +45,17 @@ public:
     void close();
 
 private:
-    void flush();
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
 
+    void flush();
+    // What each system does its own way: write every byte or throw, tell
+    // whether the file is still open, and release it, throwing on failure.
+    void writeAll(const char* data, std::size_t size);
+    bool isOpen() const;
+    void release();
+
+    std::string path_;
+    std::vector<char> buffer_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

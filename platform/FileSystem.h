@@ -1,15 +1,36 @@
 #pragma once
 
+#include "platform/IoFailure.h"
+
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// The file services the wizard needs, with the meaning they have on the game's
-// home system: names are matched without regard to case, either slash
-// separates, a file test is false for folders and a rename never replaces.
-// Relative names are taken from the working directory, which the wizard moves
-// around as a cursor. Each operation reports success; callers may ignore it.
+// The file services of the operating system that the wizard needs, with the
+// meaning they have on the game's home system: names are matched without
+// regard to case, either slash separates, a file test is false for folders and
+// a rename never replaces. Relative names are taken from the process's
+// working directory. Each operation reports
+// its success, or its failure, to the caller, who decides what it means; the
+// platform words nothing for a user.
 namespace tavrin::platform {
+
+// Whether an operation succeeded and, when it did not, why. True on success,
+// so that it reads like the bool it stands for.
+class Status {
+public:
+    // Success.
+    Status() = default;
+    explicit Status(ErrorKind failure) : failure_(failure) {}
+
+    explicit operator bool() const { return !failure_.has_value(); }
+    // Why it failed; empty on success.
+    std::optional<ErrorKind> failure() const { return failure_; }
+
+private:
+    std::optional<ErrorKind> failure_;
+};
 
 // The native path for a path as the program writes it. Every component that
 // exists is matched exactly first, otherwise by the first case-insensitive
@@ -23,6 +44,10 @@ std::string existingName(std::string_view path);
 // `base` + "\" + `rest`, the way the program builds paths.
 std::string joinPath(std::string_view base, std::string_view rest);
 
+// The native path for `path`, taken from the working directory when it is
+// relative; nothing else about it changes.
+std::string absolutePath(std::string_view path);
+
 // True only for an existing file; a folder of that name counts as missing.
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
@@ -30,13 +55,14 @@ bool folderExists(std::string_view path);
 // Copies a file, replacing the target when it exists.
 bool copyFile(std::string_view from, std::string_view to);
 bool deleteFile(std::string_view path);
-// Fails when the target exists, under any case; never replaces it.
-bool renameFile(std::string_view from, std::string_view to);
+// Fails when the target exists, under any case (AlreadyExists); never
+// replaces it.
+Status renameFile(std::string_view from, std::string_view to);
 bool createFolder(std::string_view path);
 // Removes a folder only when it is empty.
 bool removeFolder(std::string_view path);
 
-// The working-directory cursor. A failed change leaves it where it was.
+// The process's working directory. A failed change leaves it where it was.
 bool changeDirectory(std::string_view path);
 std::string currentDirectory();
 

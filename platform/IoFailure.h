@@ -1,39 +1,62 @@
 #pragma once
 
+// The core has one way of saying that something went wrong. A check answers
+// with a verdict value the caller looks at. A file read or written record by
+// record that fails throws IoFailure, which carries the file and the reason
+// (an ErrorKind); the window that runs the handler catches it in one place and
+// words it for the user. The platform layer only reports: it never words a
+// failure for a user.
+
 #include <stdexcept>
 #include <string>
 
 namespace tavrin::platform {
 
+// Why a file or folder operation failed, as far as a user can act on it. The
+// systems' own error numbers are sorted into these; what no kind names is
+// Other, with the system's number kept.
+enum class ErrorKind {
+    NotFound,
+    NotAFolder,
+    IsAFolder,
+    NoPermission,
+    ReadOnly,
+    DiskFull,
+    QuotaExceeded,
+    TooLarge,
+    NameTooLong,
+    TooManyLinks,
+    TooManyOpenFiles,
+    InUse,
+    AlreadyExists,
+    InvalidName,
+    DeviceError,
+    // The file ended before the record did.
+    EndOfFile,
+    Other,
+};
+
 // What went wrong with a file read or written record by record. Thrown by the
-// file classes; the window that runs the handler catches it at its edge and
-// shows the default error box, which stops the handler there.
+// file classes; what() is a technical text for logs, not for users.
 class IoFailure : public std::runtime_error {
 public:
     enum class Operation { Open, Create, Read, Write, Close };
 
-    // `error` is the system's error number; 0 with Operation::Read means the
-    // file ended before the record did.
-    IoFailure(Operation operation, std::string file, int error);
+    // `systemCode` is the system's error number (errno; on Windows the number
+    // the C runtime uses for the Windows code), 0 when the system reported
+    // nothing, as at the end of a file.
+    IoFailure(Operation operation, std::string file, ErrorKind kind, int systemCode);
 
     Operation operation() const { return operation_; }
     const std::string& file() const { return file_; }
-    int error() const { return error_; }
-
-    // The Spanish text of the default error box: which file and what happened.
-    std::string spanishText() const;
+    ErrorKind kind() const { return kind_; }
+    int systemCode() const { return systemCode_; }
 
 private:
     Operation operation_;
     std::string file_;
-    int error_;
+    ErrorKind kind_;
+    int systemCode_;
 };
-
-// The reason for a system error number, in Spanish.
-std::string spanishReason(int error);
-
-// The system error number that stands for a Windows error code (what
-// GetLastError() returns), so that both systems give the same reasons.
-int errnoFromWindowsError(unsigned long code);
 
 } // namespace tavrin::platform

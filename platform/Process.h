@@ -2,14 +2,28 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// Starting and watching other programs: services of the operating system,
+// with no policy of the wizard's. A failure to start is reported to the
+// caller as a false result; what to start, and how, is the caller's choice.
 namespace tavrin::platform {
+
+// The first program called `name` in the folders of PATH, or an empty text
+// when there is none. Windows also tries the name with ".exe" added.
+std::string findProgramOnPath(std::string_view name);
+
+// Whether this system starts Windows programs itself; elsewhere a loader such
+// as Wine has to be started with the program as its first argument.
+bool startsWindowsPrograms();
 
 // A program started by the wizard. Its standard input is at end of file, so a
 // question it asks can never hang a build; its output goes where ours goes.
-// A program that could not be started counts as ended.
+// A program that could not be started counts as ended. Destroying a Process
+// ends nothing: a tool still running is left to finish on its own.
 class Process {
 public:
     Process();
@@ -17,8 +31,9 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    // Starts `program` (a path as the program writes it) with `arguments` in
-    // `workingDirectory`, minimised and not activated where windows exist.
+    // Starts exactly `program` (a path as the program writes it) with
+    // `arguments` in `workingDirectory`, minimised and not activated where
+    // windows exist.
     bool start(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& workingDirectory);
 
@@ -26,6 +41,16 @@ public:
     // Waits at most `timeout` for the end without using the processor;
     // returns whether it has ended.
     bool waitForEnd(std::chrono::milliseconds timeout);
+
+    // Ends the program and every program it started, and waits for the
+    // program itself to be gone: hasEnded() is true afterwards. Does nothing
+    // when nothing was started or it has already ended.
+    void terminate();
+
+    // The program's exit code once it has ended by itself. Empty while it
+    // runs, when nothing was started or it could not be started, and when it
+    // was ended by terminate() or, on POSIX systems, by a signal.
+    std::optional<int> exitCode();
 
 private:
     struct Impl;

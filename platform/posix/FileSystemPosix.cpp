@@ -1,4 +1,6 @@
 #include "platform/FileSystem.h"
+#include "platform/posix/ErrorKindPosix.h"
+#include "platform/posix/SystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,27 +77,23 @@ std::string parentOf(const std::string& native) {
     return slash == 0 ? "/" : native.substr(0, slash);
 }
 
-// Renames without ever replacing an existing target, also on file systems
-// without RENAME_NOREPLACE: a hard link fails when the target exists.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
+} // namespace
+
+bool posix::renameByLinking(const std::string& from, const std::string& to) {
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0)
         return false;
     if (S_ISDIR(info.st_mode)) {
-        if (entryExists(to))
+        if (entryExists(to)) {
+            errno = EEXIST;
             return false;
+        }
         return ::rename(from.c_str(), to.c_str()) == 0;
     }
     if (::link(from.c_str(), to.c_str()) != 0)
         return false;
     return ::unlink(from.c_str()) == 0;
 }
-
-} // namespace
 
 std::string resolvePath(std::string_view path) {
     const bool absolute = !path.empty() && isSeparator(path.front());
@@ -135,11 +133,9 @@ std::string existingName(std::string_view path) {
     return slash == std::string::npos ? native : native.substr(slash + 1);
 }
 
-std::string joinPath(std::string_view base, std::string_view rest) {
-    std::string joined(base);
-    joined += '\\';
-    joined += rest;
-    return joined;
+std::string absolutePath(std::string_view path) {
+    const std::string native = resolvePath(path);
+    return native.front() == '/' ? native : currentDirectory() + "/" + native;
 }
 
 bool fileExists(std::string_view path) {
@@ -201,25 +197,26 @@ bool deleteFile(std::string_view path) {
     return ::unlink(native.c_str()) == 0;
 }
 
-bool renameFile(std::string_view from, std::string_view to) {
+Status renameFile(std::string_view from, std::string_view to) {
+    const auto failed = [] { return Status(posix::errorKindOf(errno)); };
     const std::string source = resolvePath(from);
     struct stat sourceInfo {};
     if (::lstat(source.c_str(), &sourceInfo) != 0)
-        return false;
+        return failed();
     std::string target = resolvePath(to);
     struct stat targetInfo {};
     if (::lstat(target.c_str(), &targetInfo) == 0) {
         // Only a change of case of the same entry may land on an existing name.
         if (targetInfo.st_ino != sourceInfo.st_ino || targetInfo.st_dev != sourceInfo.st_dev)
-            return false;
+            return Status(ErrorKind::AlreadyExists);
         const auto parts = components(to);
         if (parts.empty())
-            return false;
+            return Status(ErrorKind::InvalidName);
         target = parentOf(target) + "/" + std::string(parts.back());
         if (target == source)
-            return true;
+            return {};
     }
-    return renameNoReplace(source, target);
+    return posix::renameNoReplace(source, target) ? Status() : failed();
 }
 
 bool createFolder(std::string_view path) {
@@ -245,11 +242,8 @@ std::string currentDirectory() {
 }
 
 std::string executableDirectory() {
-    std::vector<char> buffer(PATH_MAX);
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        return currentDirectory();
-    return parentOf(std::string(buffer.data(), static_cast<size_t>(length)));
+    const std::string executable = posix::runningExecutable();
+    return executable.empty() ? currentDirectory() : parentOf(executable);
 }
 
 void sleepFor(std::chrono::milliseconds duration) {

@@ -64,11 +64,13 @@ std::string existingName(std::string_view path) {
     return narrow(found.cFileName);
 }
 
-std::string joinPath(std::string_view base, std::string_view rest) {
-    std::string joined(base);
-    joined += '\\';
-    joined += rest;
-    return joined;
+// A path is absolute from a separator (the drive's top, or a network path) or
+// from a drive letter and a separator.
+std::string absolutePath(std::string_view path) {
+    const std::string native = resolvePath(path);
+    const bool fromTop = native.front() == '\\';
+    const bool fromDrive = native.size() > 2 && native[1] == ':' && native[2] == '\\';
+    return fromTop || fromDrive ? native : currentDirectory() + "\\" + native;
 }
 
 bool fileExists(std::string_view path) {
@@ -92,18 +94,20 @@ bool deleteFile(std::string_view path) {
 // MoveFileW never replaces an existing target. A target that is the source
 // under another case is a change of case, which goes through a temporary name
 // in the same folder: not every file system takes it in one step.
-bool renameFile(std::string_view from, std::string_view to) {
+Status renameFile(std::string_view from, std::string_view to) {
+    const auto failed = [] { return Status(win32::meaningOf(::GetLastError()).kind); };
     const std::wstring source = nativePath(from);
     const std::wstring target = nativePath(to);
     if (!sameEntry(source, target))
-        return ::MoveFileW(source.c_str(), target.c_str()) != 0;
+        return ::MoveFileW(source.c_str(), target.c_str()) ? Status() : failed();
     const std::wstring aside = target + L".tavrin-rename";
     if (!::MoveFileW(source.c_str(), aside.c_str()))
-        return false;
+        return failed();
     if (::MoveFileW(aside.c_str(), target.c_str()))
-        return true;
+        return {};
+    const Status failure = failed();
     ::MoveFileW(aside.c_str(), source.c_str());
-    return false;
+    return failure;
 }
 
 bool createFolder(std::string_view path) {

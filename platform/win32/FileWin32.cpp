@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace tavrin::platform {
 
@@ -13,7 +12,14 @@ using win32::Handle;
 
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 16;
+IoFailure failureOf(Operation operation, const std::string& file, win32::WindowsError error) {
+    return IoFailure(operation, file, error.kind, error.systemCode);
+}
+
+} // namespace
+
+namespace {
+
 // ReadFile and WriteFile count in DWORDs; larger requests go in pieces.
 constexpr std::size_t kLargestTransfer = 1u << 30;
 
@@ -32,7 +38,7 @@ InputFile::InputFile(const std::string& path) : path_(path), impl_(std::make_uni
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!impl_->file.valid())
-        throw IoFailure(Operation::Open, path, win32::errnoForPath(::GetLastError(), path));
+        throw failureOf(Operation::Open, path, win32::meaningForPath(::GetLastError(), path));
 }
 
 InputFile::~InputFile() = default;
@@ -45,64 +51,44 @@ std::size_t InputFile::readSome(void* buffer, std::size_t size) {
         // A pipe whose writer has gone is at its end, as on other systems.
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
             return 0;
-        throw IoFailure(Operation::Read, impl_->path, errnoFromWindowsError(error));
+        throw failureOf(Operation::Read, impl_->path, win32::meaningOf(error));
     }
     return got;
 }
 
 struct OutputFile::Impl {
-    std::string path;
     Handle file;
-    std::vector<char> buffer;
-
-    void writeAll(const char* data, std::size_t size) {
-        while (size > 0) {
-            DWORD put = 0;
-            const auto asked = static_cast<DWORD>(std::min(size, kLargestTransfer));
-            if (!::WriteFile(file.get(), data, asked, &put, nullptr))
-                throw IoFailure(Operation::Write, path, errnoFromWindowsError(::GetLastError()));
-            if (put == 0)
-                throw IoFailure(Operation::Write, path, EIO);
-            data += put;
-            size -= put;
-        }
-    }
 };
 
-OutputFile::OutputFile(const std::string& path) : impl_(std::make_unique<Impl>()) {
-    impl_->path = path;
+OutputFile::OutputFile(const std::string& path) : path_(path), impl_(std::make_unique<Impl>()) {
     impl_->file.reset(::CreateFileW(win32::nativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                     nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!impl_->file.valid())
-        throw IoFailure(Operation::Create, path, win32::errnoForPath(::GetLastError(), path));
-    impl_->buffer.reserve(kBufferSize);
+        throw failureOf(Operation::Create, path, win32::meaningForPath(::GetLastError(), path));
 }
 
 OutputFile::~OutputFile() = default;
 
-void OutputFile::write(std::string_view bytes) {
-    if (!impl_->file.valid())
-        throw IoFailure(Operation::Write, impl_->path, EBADF);
-    if (impl_->buffer.size() + bytes.size() > kBufferSize)
-        flush();
-    if (bytes.size() >= kBufferSize) {
-        impl_->writeAll(bytes.data(), bytes.size());
-        return;
+void OutputFile::writeAll(const char* data, std::size_t size) {
+    while (size > 0) {
+        DWORD put = 0;
+        const auto asked = static_cast<DWORD>(std::min(size, kLargestTransfer));
+        if (!::WriteFile(impl_->file.get(), data, asked, &put, nullptr))
+            throw failureOf(Operation::Write, path_, win32::meaningOf(::GetLastError()));
+        if (put == 0)
+            throw IoFailure(Operation::Write, path_, ErrorKind::DeviceError, EIO);
+        data += put;
+        size -= put;
     }
-    impl_->buffer.insert(impl_->buffer.end(), bytes.begin(), bytes.end());
 }
 
-void OutputFile::flush() {
-    impl_->writeAll(impl_->buffer.data(), impl_->buffer.size());
-    impl_->buffer.clear();
+bool OutputFile::isOpen() const {
+    return impl_->file.valid();
 }
 
-void OutputFile::close() {
-    if (!impl_->file.valid())
-        return;
-    flush();
+void OutputFile::release() {
     if (!::CloseHandle(impl_->file.release()))
-        throw IoFailure(Operation::Close, impl_->path, errnoFromWindowsError(::GetLastError()));
+        throw failureOf(Operation::Close, path_, win32::meaningOf(::GetLastError()));
 }
 
 } // namespace tavrin::platform

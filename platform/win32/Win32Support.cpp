@@ -1,7 +1,6 @@
 #include "platform/win32/Win32Support.h"
 
 #include "platform/FileSystem.h"
-#include "platform/IoFailure.h"
 
 #include <cerrno>
 #include <climits>
@@ -56,14 +55,14 @@ bool runsThroughAFile(const std::wstring& path) {
 
 } // namespace
 
-int errnoForPath(DWORD error, std::string_view path) {
+WindowsError meaningForPath(DWORD error, std::string_view path) {
     const std::wstring native = nativePath(path);
     if (error == ERROR_ACCESS_DENIED && isFolder(attributesOf(native)))
-        return EISDIR;
+        return {ErrorKind::IsAFolder, EISDIR};
     if ((error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND) &&
         runsThroughAFile(native))
-        return ENOTDIR;
-    return errnoFromWindowsError(error);
+        return {ErrorKind::NotAFolder, ENOTDIR};
+    return meaningOf(error);
 }
 
 // One word of a command line, quoted so that the C runtime of the started

@@ -3,6 +3,8 @@
 // Helpers shared by the Win32 implementation of the platform layer. The
 // interface speaks UTF-8; Windows speaks UTF-16, so every name crosses here.
 
+#include "platform/win32/WindowsError.h"
+
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -15,10 +17,10 @@ std::string narrow(std::wstring_view utf16);
 // The wide native path for a path as the program writes it.
 std::wstring nativePath(std::string_view path);
 
-// The system error number for the last failure of an operation on `path`,
-// with the causes Windows folds together told apart again: a folder opened as
-// a file, and a path that runs through a file.
-int errnoForPath(DWORD error, std::string_view path);
+// What the last failure of an operation on `path` means, with the causes
+// Windows folds together told apart again: a folder opened as a file, and a
+// path that runs through a file.
+WindowsError meaningForPath(DWORD error, std::string_view path);
 
 // Appends one word to a command line, separated by a blank and quoted so that
 // the C runtime of the started program splits it back out exactly.

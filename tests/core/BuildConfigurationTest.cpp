@@ -44,7 +44,7 @@ protected:
         ensureConfiguration(tool_, configuration, hooks());
     }
 
-    bool swap() { return Configuration(dir_.str()).swapIn(); }
+    tavrin::platform::Status swap() { return Configuration(dir_.str()).swapIn(); }
 
     WaitHooks hooks() {
         return {nullptr, [this] { ++keptAlive_; }, clock_.function()};
@@ -153,7 +153,7 @@ class SwapConfiguration : public BuildConfiguration {};
 TEST_F(SwapConfiguration, SetsTheUsersFileAsideAndThePatchedCopyLive) {
     writeFile(dir_ / "unrealtournament.ini", kUsers);
     writeFile(dir_ / "utaux.ini", kPatched);
-    EXPECT_TRUE(swap());
+    EXPECT_TRUE(static_cast<bool>(swap()));
 
     EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"unrealtournament.ini", "utaux2.ini"}));
     EXPECT_EQ(readFile(dir_ / "utaux2.ini"), kUsers);
@@ -164,7 +164,7 @@ TEST_F(SwapConfiguration, SetsTheUsersFileAsideAndThePatchedCopyLive) {
 // could not be made live.
 TEST_F(SwapConfiguration, ReportsTheFileAsideWhenTheCopyIsMissing) {
     writeFile(dir_ / "unrealtournament.ini", kUsers);
-    EXPECT_TRUE(swap());
+    EXPECT_TRUE(static_cast<bool>(swap()));
 
     EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"utaux2.ini"});
 }
@@ -173,6 +173,7 @@ struct FailedSwap {
     const char* label;
     bool live;
     bool setAsideFolder;
+    tavrin::platform::ErrorKind why;
 };
 
 class SwapConfigurationFails : public BuildConfiguration,
@@ -185,7 +186,7 @@ TEST_P(SwapConfigurationFails, LeavesEverythingAsItWas) {
         fs::create_directory(dir_ / "UTAUX2.INI");
     writeFile(dir_ / "utaux.ini", kPatched);
     const auto before = entries(dir_.path());
-    EXPECT_FALSE(swap());
+    EXPECT_EQ(swap().failure(), GetParam().why);
 
     EXPECT_EQ(entries(dir_.path()), before);
     EXPECT_EQ(readFile(dir_ / "utaux.ini"), kPatched);
@@ -195,8 +196,10 @@ TEST_P(SwapConfigurationFails, LeavesEverythingAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwapConfigurationFails,
-                         ::testing::Values(FailedSwap{"SetAsideNameTaken", true, true},
-                                           FailedSwap{"NoLiveConfiguration", false, false}),
+                         ::testing::Values(FailedSwap{"SetAsideNameTaken", true, true,
+                                                      tavrin::platform::ErrorKind::AlreadyExists},
+                                           FailedSwap{"NoLiveConfiguration", false, false,
+                                                      tavrin::platform::ErrorKind::NotFound}),
                          [](const auto& row) { return std::string(row.param.label); });
 
 // The real tool, through the stand-in: run with no arguments in the System

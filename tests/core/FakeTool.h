@@ -53,6 +53,7 @@ public:
 
     std::vector<std::vector<std::string>> starts;
     int waits = 0;
+    int stops = 0;
 
     bool start(const std::vector<std::string>& arguments) override {
         starts.push_back(arguments);
@@ -70,6 +71,18 @@ public:
     bool hasEnded() override {
         update();
         return !running_;
+    }
+
+    void stop() override {
+        ++stops;
+        running_ = false;
+    }
+
+    std::optional<int> exitCode() override {
+        update();
+        if (running_ || starts.empty() || refuseStart || stops > 0)
+            return std::nullopt;
+        return 0;
     }
 
     bool waitForEnd(ms timeout) override {

@@ -3,7 +3,6 @@
 #include "media/WavCheck.h"
 #include "platform/IoFailure.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +25,7 @@ template <typename Case> std::string caseName(const ::testing::TestParamInfo<Cas
 
 using platform::IoFailure;
 using Operation = IoFailure::Operation;
+using Kind = platform::ErrorKind;
 
 // How the named file is made before it is checked.
 enum class Setup { Missing, MissingFolder, Folder, UnderAFile, Bytes, Unreadable };
@@ -36,7 +36,7 @@ struct FailureCase {
     Setup setup;
     std::size_t length; // for Bytes and Unreadable
     Operation operation;
-    int error;
+    platform::ErrorKind kind;
 };
 
 void PrintTo(const FailureCase& row, std::ostream* out) {
@@ -102,12 +102,12 @@ TEST_P(MediaFileFailureTest, ThrowsTheRealReason) {
 #endif
     tavrin::testing::TempDir dir;
     const std::string path = prepare(dir, row);
-    int error = row.error;
+    platform::ErrorKind kind = row.kind;
 #ifdef _WIN32
     std::optional<HeldByAnotherProgram> held;
     if (row.setup == Setup::Unreadable) {
         held.emplace(path);
-        error = EBUSY;
+        kind = platform::ErrorKind::InUse;
     }
 #endif
     try {
@@ -115,57 +115,29 @@ TEST_P(MediaFileFailureTest, ThrowsTheRealReason) {
         FAIL() << "no failure for " << path;
     } catch (const IoFailure& failure) {
         EXPECT_EQ(failure.operation(), row.operation);
-        EXPECT_EQ(failure.error(), error);
+        EXPECT_EQ(failure.kind(), kind);
         EXPECT_EQ(failure.file(), path);
     }
 }
 
 const FailureCase kCases[] = {
-    {"PcxMissing", pcx, Setup::Missing, 0, Operation::Open, ENOENT},
-    {"PcxInMissingFolder", pcx, Setup::MissingFolder, 0, Operation::Open, ENOENT},
-    {"PcxIsAFolder", pcx, Setup::Folder, 0, Operation::Open, EISDIR},
-    {"PcxUnderAFile", pcx, Setup::UnderAFile, 0, Operation::Open, ENOTDIR},
-    {"PcxUnreadable", pcx, Setup::Unreadable, 128, Operation::Open, EACCES},
-    {"PcxEmpty", pcx, Setup::Bytes, 0, Operation::Read, 0},
-    {"PcxOneByteShort", pcx, Setup::Bytes, kPcxHeaderSize - 1, Operation::Read, 0},
-    {"WavMissing", wav, Setup::Missing, 0, Operation::Open, ENOENT},
-    {"WavInMissingFolder", wav, Setup::MissingFolder, 0, Operation::Open, ENOENT},
-    {"WavIsAFolder", wav, Setup::Folder, 0, Operation::Open, EISDIR},
-    {"WavUnderAFile", wav, Setup::UnderAFile, 0, Operation::Open, ENOTDIR},
-    {"WavUnreadable", wav, Setup::Unreadable, 44, Operation::Open, EACCES},
-    {"WavEmpty", wav, Setup::Bytes, 0, Operation::Read, 0},
-    {"WavOneByteShort", wav, Setup::Bytes, kWavHeaderSize - 1, Operation::Read, 0},
+    {"PcxMissing", pcx, Setup::Missing, 0, Operation::Open, Kind::NotFound},
+    {"PcxInMissingFolder", pcx, Setup::MissingFolder, 0, Operation::Open, Kind::NotFound},
+    {"PcxIsAFolder", pcx, Setup::Folder, 0, Operation::Open, Kind::IsAFolder},
+    {"PcxUnderAFile", pcx, Setup::UnderAFile, 0, Operation::Open, Kind::NotAFolder},
+    {"PcxUnreadable", pcx, Setup::Unreadable, 128, Operation::Open, Kind::NoPermission},
+    {"PcxEmpty", pcx, Setup::Bytes, 0, Operation::Read, Kind::EndOfFile},
+    {"PcxOneByteShort", pcx, Setup::Bytes, kPcxHeaderSize - 1, Operation::Read, Kind::EndOfFile},
+    {"WavMissing", wav, Setup::Missing, 0, Operation::Open, Kind::NotFound},
+    {"WavInMissingFolder", wav, Setup::MissingFolder, 0, Operation::Open, Kind::NotFound},
+    {"WavIsAFolder", wav, Setup::Folder, 0, Operation::Open, Kind::IsAFolder},
+    {"WavUnderAFile", wav, Setup::UnderAFile, 0, Operation::Open, Kind::NotAFolder},
+    {"WavUnreadable", wav, Setup::Unreadable, 44, Operation::Open, Kind::NoPermission},
+    {"WavEmpty", wav, Setup::Bytes, 0, Operation::Read, Kind::EndOfFile},
+    {"WavOneByteShort", wav, Setup::Bytes, kWavHeaderSize - 1, Operation::Read, Kind::EndOfFile},
 };
 INSTANTIATE_TEST_SUITE_P(Files, MediaFileFailureTest, ::testing::ValuesIn(kCases),
                          caseName<MediaFileFailureTest::ParamType>);
-
-// The whole text of the default error box, for the two failures a user meets.
-TEST(MediaFileFailureText, MissingFile) {
-    tavrin::testing::TempDir dir;
-    const std::string path = (dir / "logo.pcx").string();
-    try {
-        checkPcxFile(path);
-        FAIL() << "no failure";
-    } catch (const IoFailure& failure) {
-        EXPECT_EQ(failure.spanishText(), "No se pudo abrir el archivo \"" + path +
-                                             "\":\nel archivo o la carpeta no existe.");
-    }
-}
-
-TEST(MediaFileFailureText, ShortFile) {
-    tavrin::testing::TempDir dir;
-    const std::string path = (dir / "saludo.wav").string();
-    tavrin::testing::writeFile(path, "RIFF");
-    try {
-        checkWavFile(path);
-        FAIL() << "no failure";
-    } catch (const IoFailure& failure) {
-        EXPECT_EQ(failure.spanishText(),
-                  "No se pudo leer el archivo \"" + path +
-                      "\":\nel archivo es más corto de lo esperado (lectura más allá del "
-                      "final del archivo).");
-    }
-}
 
 } // namespace
 } // namespace tavrin::media

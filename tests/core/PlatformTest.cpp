@@ -1,11 +1,14 @@
+#include "Environment.h"
 #include "TempDir.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -120,7 +123,8 @@ TEST_F(PlatformTest, FileTestsAreFalseForFolders) {
 
 TEST_F(PlatformTest, RenameNeverReplacesATargetUnderAnyCase) {
     writeFile(dir / "System/utaux.ini", "patched");
-    EXPECT_FALSE(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini"));
+    EXPECT_EQ(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini").failure(),
+              platform::ErrorKind::AlreadyExists);
     EXPECT_EQ(readFile(dir / "System/utaux.ini"), "patched");
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "live");
     EXPECT_EQ(namesIn(dir / "System"),
@@ -130,7 +134,10 @@ TEST_F(PlatformTest, RenameNeverReplacesATargetUnderAnyCase) {
     EXPECT_EQ(readFile(dir / "System/utaux2.ini"), "live");
     EXPECT_TRUE(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/unrealtournament.ini"), "patched");
-    EXPECT_FALSE(platform::renameFile("System\\missing.ini", "System\\other.ini"));
+    EXPECT_EQ(platform::renameFile("System\\missing.ini", "System\\other.ini").failure(),
+              platform::ErrorKind::NotFound);
+    EXPECT_EQ(platform::renameFile("System\\utaux2.ini", "System\\utaux2.ini").failure(),
+              std::nullopt);
 }
 
 TEST_F(PlatformTest, RenameMayChangeTheCaseOfTheSameFile) {
@@ -181,22 +188,24 @@ TEST_F(PlatformTest, ExecutableDirectoryHoldsTheRunningProgram) {
 #endif
 }
 
+// The reasons are the kinds; their Spanish wording is the window's and is
+// tested with it.
 TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
     try {
         platform::InputFile file("missing.pcx");
         FAIL() << "opened a missing file";
     } catch (const platform::IoFailure& failure) {
         EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Open);
-        EXPECT_EQ(
-            failure.spanishText(),
-            "No se pudo abrir el archivo \"missing.pcx\":\nel archivo o la carpeta no existe.");
+        EXPECT_EQ(failure.file(), "missing.pcx");
+        EXPECT_EQ(failure.kind(), platform::ErrorKind::NotFound);
     }
     try {
         platform::InputFile file("Maps");
         FAIL() << "opened a folder";
     } catch (const platform::IoFailure& failure) {
-        EXPECT_EQ(failure.spanishText(),
-                  "No se pudo abrir el archivo \"Maps\":\nes una carpeta, no un archivo.");
+        EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Open);
+        EXPECT_EQ(failure.file(), "Maps");
+        EXPECT_EQ(failure.kind(), platform::ErrorKind::IsAFolder);
     }
     writeFile(dir / "short.wav", "RIFF");
     platform::InputFile shortFile("SHORT.WAV");
@@ -205,9 +214,9 @@ TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
         shortFile.readExact(header, sizeof header);
         FAIL() << "read past the end";
     } catch (const platform::IoFailure& failure) {
-        EXPECT_EQ(failure.spanishText(),
-                  "No se pudo leer el archivo \"SHORT.WAV\":\nel archivo es más corto de lo "
-                  "esperado (lectura más allá del final del archivo).");
+        EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Read);
+        EXPECT_EQ(failure.file(), "SHORT.WAV");
+        EXPECT_EQ(failure.kind(), platform::ErrorKind::EndOfFile);
     }
 
     platform::OutputFile out("system\\unrealtournament.ini");
@@ -232,8 +241,9 @@ TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
             onFullDisk.close();
             FAIL() << "wrote to a full disk";
         } catch (const platform::IoFailure& failure) {
-            EXPECT_EQ(failure.spanishText(), "No se pudo escribir en el archivo \"" + full +
-                                                 "\":\nno queda espacio en el disco.");
+            EXPECT_EQ(failure.operation(), platform::IoFailure::Operation::Write);
+            EXPECT_EQ(failure.file(), full);
+            EXPECT_EQ(failure.kind(), platform::ErrorKind::DiskFull);
         }
     }
 }
@@ -282,6 +292,58 @@ TEST_F(PlatformTest, AWaitTimesOutWhileTheProcessRuns) {
     writeFile(dir / "go", "");
     EXPECT_TRUE(process.waitForEnd(std::chrono::seconds(30)));
     EXPECT_TRUE(process.hasEnded());
+}
+
+// Puts PATH back as it was, whatever the test did to it.
+class PathGuard {
+public:
+    PathGuard() {
+        if (const char* path = std::getenv("PATH"))
+            saved_ = path;
+    }
+    ~PathGuard() {
+        if (saved_)
+            tavrin::testing::setVariable("PATH", saved_->c_str());
+        else
+            tavrin::testing::clearVariable("PATH");
+    }
+    PathGuard(const PathGuard&) = delete;
+    PathGuard& operator=(const PathGuard&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(PlatformTest, AProgramIsFoundInTheFirstFolderOfPathThatHoldsIt) {
+    PathGuard guard;
+#ifdef _WIN32
+    const char separator = ';';
+    const std::string program = "tool.exe";
+#else
+    const char separator = ':';
+    const std::string program = "tool";
+#endif
+    // A folder of that name and, where programs are marked, a file that may
+    // not be run do not count.
+    fs::create_directories(dir / "first" / program);
+    writeFile(dir / "second" / program, "");
+    writeFile(dir / "third" / program, "");
+    writeFile(dir / "fourth" / program, "");
+#ifndef _WIN32
+    fs::permissions(dir / "third" / program, fs::perms::owner_all);
+    fs::permissions(dir / "fourth" / program, fs::perms::owner_all);
+#endif
+    const std::string path = (dir / "first").string() + separator + (dir / "second").string() +
+                             separator + (dir / "third").string() + separator +
+                             (dir / "fourth").string();
+    tavrin::testing::setVariable("PATH", path.c_str());
+#ifdef _WIN32
+    const fs::path expected = dir / "second" / program;
+#else
+    const fs::path expected = dir / "third" / program;
+#endif
+    EXPECT_EQ(fs::path(platform::findProgramOnPath("tool")), expected);
+    EXPECT_EQ(platform::findProgramOnPath("missing"), "");
 }
 
 TEST_F(PlatformTest, AProgramThatCannotStartCountsAsEnded) {

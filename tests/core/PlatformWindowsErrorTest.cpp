@@ -1,7 +1,8 @@
-// Windows reports failures with its own codes; the wizard shows the same
-// Spanish reasons for them as for the system error numbers of other systems.
+// Windows reports failures with its own codes; the wizard sorts them into the
+// same kinds as the error numbers of other systems, and keeps the C runtime's
+// number for them, which a reason no kind names shows.
 
-#include "platform/IoFailure.h"
+#include "platform/win32/WindowsError.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -9,53 +10,52 @@
 
 namespace {
 
-using tavrin::platform::errnoFromWindowsError;
-using tavrin::platform::IoFailure;
-using tavrin::platform::spanishReason;
+using tavrin::platform::ErrorKind;
+using tavrin::platform::win32::meaningOf;
 
 struct WindowsErrorCase {
     const char* name;
     unsigned long code; // the value of GetLastError()
-    const char* reason;
+    ErrorKind kind;
+    int systemCode;
 };
 
-class WindowsErrorReason : public ::testing::TestWithParam<WindowsErrorCase> {};
+class WindowsErrorMeaning : public ::testing::TestWithParam<WindowsErrorCase> {};
 
-TEST_P(WindowsErrorReason, IsTheSameAsForTheSystemErrorNumber) {
-    EXPECT_EQ(spanishReason(errnoFromWindowsError(GetParam().code)), GetParam().reason);
+TEST_P(WindowsErrorMeaning, IsTheKindOfTheSameFailureElsewhere) {
+    const auto meaning = meaningOf(GetParam().code);
+    EXPECT_EQ(meaning.kind, GetParam().kind);
+    EXPECT_EQ(meaning.systemCode, GetParam().systemCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, WindowsErrorReason,
-    ::testing::Values(WindowsErrorCase{"FileNotFound", 2, "el archivo o la carpeta no existe"},
-                      WindowsErrorCase{"PathNotFound", 3, "el archivo o la carpeta no existe"},
-                      WindowsErrorCase{"InvalidDrive", 15, "el archivo o la carpeta no existe"},
-                      WindowsErrorCase{"TooManyOpenFiles", 4, "hay demasiados archivos abiertos"},
-                      WindowsErrorCase{"AccessDenied", 5, "no tienes permiso para acceder a él"},
-                      WindowsErrorCase{"WriteProtect", 19, "el disco es de solo lectura"},
-                      WindowsErrorCase{"SharingViolation", 32, "el archivo está en uso"},
-                      WindowsErrorCase{"LockViolation", 33, "el archivo está en uso"},
-                      WindowsErrorCase{"HandleDiskFull", 39, "no queda espacio en el disco"},
-                      WindowsErrorCase{"DiskFull", 112, "no queda espacio en el disco"},
-                      WindowsErrorCase{"FileExists", 80, "ya existe"},
-                      WindowsErrorCase{"AlreadyExists", 183, "ya existe"},
-                      WindowsErrorCase{"InvalidName", 123, "el nombre no es válido"},
-                      WindowsErrorCase{"FilenameTooLong", 206, "el nombre es demasiado largo"},
-                      WindowsErrorCase{"FileTooLarge", 223, "el archivo es demasiado grande"},
-                      WindowsErrorCase{"NotAFolder", 267, "una parte de la ruta no es una carpeta"},
-                      WindowsErrorCase{"CrcError", 23, "error de entrada/salida del disco"},
-                      WindowsErrorCase{"DeviceError", 1117, "error de entrada/salida del disco"},
+    Codes, WindowsErrorMeaning,
+    ::testing::Values(WindowsErrorCase{"FileNotFound", 2, ErrorKind::NotFound, ENOENT},
+                      WindowsErrorCase{"PathNotFound", 3, ErrorKind::NotFound, ENOENT},
+                      WindowsErrorCase{"InvalidDrive", 15, ErrorKind::NotFound, ENOENT},
+                      WindowsErrorCase{"TooManyOpenFiles", 4, ErrorKind::TooManyOpenFiles, EMFILE},
+                      WindowsErrorCase{"AccessDenied", 5, ErrorKind::NoPermission, EACCES},
+                      WindowsErrorCase{"WriteProtect", 19, ErrorKind::ReadOnly, EROFS},
+                      WindowsErrorCase{"SharingViolation", 32, ErrorKind::InUse, EBUSY},
+                      WindowsErrorCase{"LockViolation", 33, ErrorKind::InUse, EBUSY},
+                      WindowsErrorCase{"HandleDiskFull", 39, ErrorKind::DiskFull, ENOSPC},
+                      WindowsErrorCase{"DiskFull", 112, ErrorKind::DiskFull, ENOSPC},
+                      WindowsErrorCase{"FileExists", 80, ErrorKind::AlreadyExists, EEXIST},
+                      WindowsErrorCase{"AlreadyExists", 183, ErrorKind::AlreadyExists, EEXIST},
+                      WindowsErrorCase{"InvalidName", 123, ErrorKind::InvalidName, EINVAL},
+                      WindowsErrorCase{"FilenameTooLong", 206, ErrorKind::NameTooLong,
+                                       ENAMETOOLONG},
+                      WindowsErrorCase{"FileTooLarge", 223, ErrorKind::TooLarge, EFBIG},
+                      WindowsErrorCase{"NotAFolder", 267, ErrorKind::NotAFolder, ENOTDIR},
+                      WindowsErrorCase{"CrcError", 23, ErrorKind::DeviceError, EIO},
+                      WindowsErrorCase{"DeviceError", 1117, ErrorKind::DeviceError, EIO},
                       // A code not in the table still names a fault of the disk's work.
-                      WindowsErrorCase{"Unlisted", 1392, "error de entrada/salida del disco"}),
+                      WindowsErrorCase{"Unlisted", 1392, ErrorKind::DeviceError, EIO},
+                      // No kind for these: the number shown is the C runtime's.
+                      WindowsErrorCase{"FolderNotEmpty", 145, ErrorKind::Other, ENOTEMPTY},
+                      WindowsErrorCase{"InvalidHandle", 6, ErrorKind::Other, EBADF},
+                      // No error is not mistaken for any reason.
+                      WindowsErrorCase{"NoError", 0, ErrorKind::Other, 0}),
     [](const auto& row) { return std::string(row.param.name); });
-
-TEST(WindowsErrorCode, NoErrorStaysNoError) {
-    EXPECT_EQ(errnoFromWindowsError(0), 0);
-    // A read that ends early is told apart from a failed one by that zero.
-    EXPECT_EQ(
-        IoFailure(IoFailure::Operation::Read, "saludo.wav", errnoFromWindowsError(0)).spanishText(),
-        "No se pudo leer el archivo \"saludo.wav\":\nel archivo es más corto de lo esperado "
-        "(lectura más allá del final del archivo).");
-}
 
 } // namespace

@@ -47,7 +47,7 @@ std::optional<PcxHeader> readPcxHeader(const std::string& path) {
     try {
         file.readExact(header.data(), header.size());
     } catch (const platform::IoFailure& failure) {
-        if (failure.operation() != platform::IoFailure::Operation::Read || failure.error() != 0)
+        if (failure.kind() != platform::ErrorKind::EndOfFile)
             throw;
         return std::nullopt;
     }

@@ -156,8 +156,9 @@ int main(int argc, char* argv[]) {
         say("Error: Unknown command " + ucc::quoted(options.command));
         return 1;
     } catch (const platform::IoFailure& failure) {
-        const std::string reason = failure.error() == 0 ? std::string("the file ends too early")
-                                                        : std::strerror(failure.error());
+        const std::string reason = failure.kind() == platform::ErrorKind::EndOfFile
+                                       ? std::string("the file ends too early")
+                                       : std::strerror(failure.systemCode());
         say("Error: " + englishOperation(failure.operation()) + " " + failure.file() + ": " +
             reason);
         return 1;

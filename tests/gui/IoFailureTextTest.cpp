@@ -1,0 +1,176 @@
+// The default error box's text for a failed file: the same words for the same
+// failure on every system.
+
+#include "app/IoFailureText.h"
+
+#include "../core/TempDir.h"
+#include "media/PcxCheck.h"
+#include "media/WavCheck.h"
+#include "platform/File.h"
+#include "platform/IoFailure.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavrin::ioFailureText;
+using tavrin::reasonText;
+using tavrin::platform::ErrorKind;
+using tavrin::platform::IoFailure;
+using tavrin::testing::TempDir;
+using tavrin::testing::writeFile;
+using Operation = IoFailure::Operation;
+
+struct ReasonCase {
+    const char* name;
+    ErrorKind kind;
+    int systemCode;
+    const char* text;
+};
+
+class ReasonText : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ReasonText, IsTheSpanishReason) {
+    EXPECT_EQ(reasonText(GetParam().kind, GetParam().systemCode), GetParam().text);
+}
+
+// The system code only shows where no kind names the reason.
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReasonText,
+    ::testing::Values(
+        ReasonCase{"NotFound", ErrorKind::NotFound, ENOENT, "el archivo o la carpeta no existe"},
+        ReasonCase{"NotAFolder", ErrorKind::NotAFolder, ENOTDIR,
+                   "una parte de la ruta no es una carpeta"},
+        ReasonCase{"IsAFolder", ErrorKind::IsAFolder, EISDIR, "es una carpeta, no un archivo"},
+        ReasonCase{"NoPermission", ErrorKind::NoPermission, EACCES,
+                   "no tienes permiso para acceder a él"},
+        ReasonCase{"ReadOnly", ErrorKind::ReadOnly, EROFS, "el disco es de solo lectura"},
+        ReasonCase{"DiskFull", ErrorKind::DiskFull, ENOSPC, "no queda espacio en el disco"},
+        ReasonCase{"QuotaExceeded", ErrorKind::QuotaExceeded, 122,
+                   "se ha superado la cuota de disco"},
+        ReasonCase{"TooLarge", ErrorKind::TooLarge, EFBIG, "el archivo es demasiado grande"},
+        ReasonCase{"NameTooLong", ErrorKind::NameTooLong, ENAMETOOLONG,
+                   "el nombre es demasiado largo"},
+        ReasonCase{"TooManyLinks", ErrorKind::TooManyLinks, ELOOP,
+                   "la ruta contiene demasiados enlaces simbólicos"},
+        ReasonCase{"TooManyOpenFiles", ErrorKind::TooManyOpenFiles, EMFILE,
+                   "hay demasiados archivos abiertos"},
+        ReasonCase{"InUse", ErrorKind::InUse, EBUSY, "el archivo está en uso"},
+        ReasonCase{"AlreadyExists", ErrorKind::AlreadyExists, EEXIST, "ya existe"},
+        ReasonCase{"InvalidName", ErrorKind::InvalidName, EINVAL, "el nombre no es válido"},
+        ReasonCase{"DeviceError", ErrorKind::DeviceError, EIO, "error de entrada/salida del disco"},
+        ReasonCase{"EndOfFile", ErrorKind::EndOfFile, 0,
+                   "el archivo es más corto de lo esperado (lectura más allá del final del "
+                   "archivo)"},
+        ReasonCase{"OtherShowsTheNumber", ErrorKind::Other, 39, "error del sistema número 39"},
+        ReasonCase{"OtherWithoutANumber", ErrorKind::Other, 0, "error del sistema número 0"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct OperationCase {
+    const char* name;
+    Operation operation;
+    const char* text;
+};
+
+class OperationText : public ::testing::TestWithParam<OperationCase> {};
+
+TEST_P(OperationText, NamesTheFileInQuotesAndTheReasonOnItsOwnLine) {
+    EXPECT_EQ(ioFailureText(IoFailure(GetParam().operation, "C:\\juego\\System\\milogo.u",
+                                      ErrorKind::InUse, EBUSY)),
+              GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, OperationText,
+    ::testing::Values(OperationCase{"Open", Operation::Open,
+                                    "No se pudo abrir el archivo \"C:\\juego\\System\\milogo.u\":"
+                                    "\nel archivo está en uso."},
+                      OperationCase{"Create", Operation::Create,
+                                    "No se pudo crear el archivo \"C:\\juego\\System\\milogo.u\":"
+                                    "\nel archivo está en uso."},
+                      OperationCase{"Read", Operation::Read,
+                                    "No se pudo leer el archivo \"C:\\juego\\System\\milogo.u\":"
+                                    "\nel archivo está en uso."},
+                      OperationCase{"Write", Operation::Write,
+                                    "No se pudo escribir en el archivo "
+                                    "\"C:\\juego\\System\\milogo.u\":\nel archivo está en uso."},
+                      OperationCase{"Close", Operation::Close,
+                                    "No se pudo cerrar el archivo \"C:\\juego\\System\\milogo.u\":"
+                                    "\nel archivo está en uso."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The text of a failure the core really throws.
+std::string textOfFailure(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const IoFailure& failure) {
+        return ioFailureText(failure);
+    }
+    ADD_FAILURE() << "no failure";
+    return {};
+}
+
+class RealFailureText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "Maps");
+        fs::current_path(dir.path());
+    }
+    TempDir dir;
+};
+
+TEST_F(RealFailureText, MissingFile) {
+    EXPECT_EQ(textOfFailure([] { tavrin::platform::InputFile file("missing.pcx"); }),
+              "No se pudo abrir el archivo \"missing.pcx\":\nel archivo o la carpeta no existe.");
+}
+
+TEST_F(RealFailureText, Folder) {
+    EXPECT_EQ(textOfFailure([] { tavrin::platform::InputFile file("Maps"); }),
+              "No se pudo abrir el archivo \"Maps\":\nes una carpeta, no un archivo.");
+}
+
+TEST_F(RealFailureText, ShortRecord) {
+    writeFile(dir / "short.wav", "RIFF");
+    EXPECT_EQ(textOfFailure([] {
+                  tavrin::platform::InputFile file("SHORT.WAV");
+                  char header[44];
+                  file.readExact(header, sizeof header);
+              }),
+              "No se pudo leer el archivo \"SHORT.WAV\":\nel archivo es más corto de lo "
+              "esperado (lectura más allá del final del archivo).");
+}
+
+TEST_F(RealFailureText, FullDisk) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no device that is always full";
+    fs::create_symlink("/dev/full", dir / "full.uc");
+    EXPECT_EQ(textOfFailure([] {
+                  tavrin::platform::OutputFile onFullDisk("full.uc");
+                  onFullDisk.write("row\r\n");
+                  onFullDisk.close();
+              }),
+              "No se pudo escribir en el archivo \"full.uc\":\nno queda espacio en el disco.");
+}
+
+// The two failures a user meets when choosing media.
+TEST_F(RealFailureText, MissingPicture) {
+    const std::string path = (dir / "logo.pcx").string();
+    EXPECT_EQ(textOfFailure([&] { tavrin::media::checkPcxFile(path); }),
+              "No se pudo abrir el archivo \"" + path + "\":\nel archivo o la carpeta no existe.");
+}
+
+TEST_F(RealFailureText, ShortSound) {
+    const std::string path = (dir / "saludo.wav").string();
+    writeFile(path, "RIFF");
+    EXPECT_EQ(textOfFailure([&] { tavrin::media::checkWavFile(path); }),
+              "No se pudo leer el archivo \"" + path +
+                  "\":\nel archivo es más corto de lo esperado (lectura más allá del "
+                  "final del archivo).");
+}
+
+} // namespace
