@@ -1,7 +1,8 @@
 #include "build/ConfigPatch.h"
 
-#include "TempDir.h"
 #include "platform/IoFailure.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,6 @@
-#include "TempDir.h"
 #include "media/WavCheck.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <array>
 #include <cstdint>

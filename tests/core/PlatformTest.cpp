@@ -1,8 +1,9 @@
-#include "TempDir.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,33 +14,13 @@
 
 namespace fs = std::filesystem;
 using namespace tavrin;
+using tavrin::testing::entries;
+using tavrin::testing::linesOf;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
 using tavrin::testing::writeFile;
 
 namespace {
-
-// The names in a folder as they are spelled on disk; a case-insensitive file
-// system would answer fs::exists() for any spelling.
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-#ifdef _WIN32
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-#endif
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -123,7 +104,7 @@ TEST_F(PlatformTest, RenameNeverReplacesATargetUnderAnyCase) {
     EXPECT_FALSE(platform::renameFile("System\\utaux.ini", "System\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/utaux.ini"), "patched");
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "live");
-    EXPECT_EQ(namesIn(dir / "System"),
+    EXPECT_EQ(entries(dir / "System"),
               (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", "utaux.ini"}));
 
     EXPECT_TRUE(platform::renameFile("system\\UnrealTournament.ini", "system\\utaux2.ini"));
@@ -137,14 +118,14 @@ TEST_F(PlatformTest, RenameMayChangeTheCaseOfTheSameFile) {
     EXPECT_TRUE(
         platform::renameFile("System\\UnrealTournament.ini", "System\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/unrealtournament.ini"), "live");
-    EXPECT_EQ(namesIn(dir / "System"), (std::set<std::string>{"ucc.exe", "unrealtournament.ini"}));
+    EXPECT_EQ(entries(dir / "System"), (std::set<std::string>{"ucc.exe", "unrealtournament.ini"}));
 }
 
 TEST_F(PlatformTest, CopyReplacesAndActsOnTheExistingSpelling) {
     writeFile(dir / "logo.pcx", "new picture");
     EXPECT_TRUE(platform::copyFile("logo.pcx", "system\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "new picture");
-    EXPECT_EQ(namesIn(dir / "System"), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+    EXPECT_EQ(entries(dir / "System"), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
     EXPECT_FALSE(platform::copyFile("missing.pcx", "x.pcx"));
     EXPECT_FALSE(platform::copyFile("Maps", "x.pcx"));
     EXPECT_FALSE(fs::exists(dir / "x.pcx"));

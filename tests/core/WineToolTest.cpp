@@ -3,12 +3,13 @@
 
 #ifndef _WIN32
 
-#include "TempDir.h"
 #include "build/BuildRun.h"
 #include "build/ConfigPatch.h"
 #include "build/GameTool.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,16 +25,10 @@ namespace fs = std::filesystem;
 namespace build = tavrin::build;
 namespace package = tavrin::package;
 using namespace std::chrono_literals;
+using tavrin::testing::entries;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
 using tavrin::testing::writeFile;
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // The start of a program file: "MZ", the offset of the signature at 0x3C,
 // then the signature itself at that offset.
@@ -190,7 +185,7 @@ TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
     EXPECT_TRUE(tool.waitForEnd(120s));
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);
-    EXPECT_EQ(namesIn(game / "System"),
+    EXPECT_EQ(entries(game / "System"),
               (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     const std::string after = readFile(game / "System/UnrealTournament.ini");
     EXPECT_NE(live.find("EditPackages=UTBrowser\r\nEditPackages=milogo\r\n"), std::string::npos)
