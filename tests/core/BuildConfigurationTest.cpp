@@ -172,6 +172,11 @@ struct FailedSwap {
     bool setAsideFolder;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const FailedSwap& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class SwapConfigurationFails : public BuildConfiguration,
                                public ::testing::WithParamInterface<FailedSwap> {};
 

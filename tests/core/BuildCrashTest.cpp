@@ -158,6 +158,11 @@ struct CutOff {
     bool userSetAside; // "utaux2.ini" holds the user's file
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const CutOff& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class CrashSafetyAt : public CrashSafety, public ::testing::WithParamInterface<CutOff> {
 protected:
     static void put(const fs::path& file, const char* what) {

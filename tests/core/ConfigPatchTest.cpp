@@ -65,8 +65,8 @@ struct PatchCase {
     std::string expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const PatchCase& c) {
-    return os << c.label;
+void PrintTo(const PatchCase& c, std::ostream* out) {
+    *out << c.label;
 }
 
 class ConfigPatchTable : public ::testing::TestWithParam<PatchCase> {};

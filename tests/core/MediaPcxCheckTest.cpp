@@ -68,6 +68,11 @@ struct HeaderCase {
     Messages expected;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const HeaderCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class PcxHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(PcxHeaderTest, EarnsExactlyItsMessagesInOrder) {
@@ -154,6 +159,11 @@ struct SampleCase {
     const char* file;
     Messages expected;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const SampleCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::string sample(const char* file) {
     return std::string(TAVRIN_TEST_DATA) + "/media/" + file;

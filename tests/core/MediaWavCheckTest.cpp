@@ -57,6 +57,11 @@ struct HeaderCase {
     WavVerdict expected;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const HeaderCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 void expectVerdict(const WavVerdict& actual, const WavVerdict& expected) {
     EXPECT_EQ(actual.accepted, expected.accepted);
     EXPECT_EQ(actual.message, expected.message);
@@ -140,6 +145,11 @@ struct SampleCase {
     const char* file;
     WavVerdict expected;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const SampleCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::string sample(const char* file) {
     return std::string(TAVRIN_TEST_DATA) + "/media/" + file;

@@ -67,6 +67,11 @@ struct Check {
     PrepareProblem problem;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const Check& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class PrepareChecks : public PackageWorkspace, public ::testing::WithParamInterface<Check> {};
 
 TEST_P(PrepareChecks, StopAtTheFirstProblemAndMakeNothing) {

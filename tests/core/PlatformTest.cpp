@@ -34,12 +34,18 @@ protected:
 };
 
 struct Resolution {
+    const char* label;
     const char* asked;
     const char* expected; // relative to the temp folder
     // What Windows is given: its file system already ignores case, so only the
     // separators change.
     const char* onWindows;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const Resolution& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class ResolveTest : public PlatformTest, public ::testing::WithParamInterface<Resolution> {};
 
@@ -61,15 +67,19 @@ TEST_P(ResolveTest, MatchesEveryComponentWithoutRegardToCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ResolveTest,
-    ::testing::Values(Resolution{"system\\ucc.exe", "System/ucc.exe", "system\\ucc.exe"},
-                      Resolution{"SYSTEM/UCC.EXE", "System/ucc.exe", "SYSTEM\\UCC.EXE"},
-                      Resolution{"System\\unrealtournament.ini", "System/UnrealTournament.ini",
-                                 "System\\unrealtournament.ini"},
-                      Resolution{"maps", "Maps", "maps"},
+    ::testing::Values(Resolution{"ToolInLowerCase", "system\\ucc.exe", "System/ucc.exe",
+                                 "system\\ucc.exe"},
+                      Resolution{"ToolInUpperCaseWithSlash", "SYSTEM/UCC.EXE", "System/ucc.exe",
+                                 "SYSTEM\\UCC.EXE"},
+                      Resolution{"ConfigurationInLowerCase", "System\\unrealtournament.ini",
+                                 "System/UnrealTournament.ini", "System\\unrealtournament.ini"},
+                      Resolution{"FolderInLowerCase", "maps", "Maps", "maps"},
                       // What does not exist keeps the spelling asked for.
-                      Resolution{"system\\NewFile.u", "System/NewFile.u", "system\\NewFile.u"},
-                      Resolution{"Nuevo\\Classes\\splash.uc", "Nuevo/Classes/splash.uc",
-                                 "Nuevo\\Classes\\splash.uc"}));
+                      Resolution{"NewFileKeepsItsSpelling", "system\\NewFile.u", "System/NewFile.u",
+                                 "system\\NewFile.u"},
+                      Resolution{"NewFoldersKeepTheirSpelling", "Nuevo\\Classes\\splash.uc",
+                                 "Nuevo/Classes/splash.uc", "Nuevo\\Classes\\splash.uc"}),
+    [](const auto& row) { return std::string(row.param.label); });
 
 #ifdef _WIN32
 TEST(WindowsPaths, RepeatedSeparatorsMergeExceptANetworkPathsOpening) {

@@ -19,6 +19,11 @@ struct WindowsErrorCase {
     const char* reason;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const WindowsErrorCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class WindowsErrorReason : public ::testing::TestWithParam<WindowsErrorCase> {};
 
 TEST_P(WindowsErrorReason, IsTheSameAsForTheSystemErrorNumber) {

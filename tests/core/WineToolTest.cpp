@@ -120,6 +120,11 @@ struct HeaderCase {
     std::string bytes;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const HeaderCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class NotAWindowsProgram : public WindowsToolLaunch,
                            public ::testing::WithParamInterface<HeaderCase> {};
 
@@ -150,6 +155,11 @@ struct WineBuildCase {
     const char* name;
     bool usersConfiguration; // false: the tool writes one on its first run
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const WineBuildCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WineBuild : public ::testing::TestWithParam<WineBuildCase> {};
 

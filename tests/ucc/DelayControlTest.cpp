@@ -20,6 +20,11 @@ struct DelayCase {
     bool writtenWhileHeld;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const DelayCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class UccDelay : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(UccDelay, HoldsTheToolAtThatPoint) {

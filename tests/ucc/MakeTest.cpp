@@ -122,6 +122,11 @@ struct ConfigurationCase {
     bool compiles;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const ConfigurationCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class UccMakeConfiguration : public ::testing::TestWithParam<ConfigurationCase> {};
 
 TEST_P(UccMakeConfiguration, DecidesWhatIsCompiled) {
@@ -163,6 +168,11 @@ struct FaultCase {
     std::function<void(PackageSources&, const GameFolder&)> spoil;
     std::string error;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const FaultCase& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class UccMakeFault : public ::testing::TestWithParam<FaultCase> {};
 

@@ -69,6 +69,11 @@ struct KeptConfigurationCase {
     bool noConfig;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const KeptConfigurationCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class UccSetupRunKeeps : public ::testing::TestWithParam<KeptConfigurationCase> {};
 
 // Whatever is there before the run is all there is afterwards, byte for byte.
