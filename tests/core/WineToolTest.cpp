@@ -8,6 +8,7 @@
 #include "build/GameTool.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
+#include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -54,9 +55,9 @@ public:
     }
     ~PathGuard() {
         if (saved_)
-            ::setenv("PATH", saved_->c_str(), 1);
+            tavrin::testing::setVariable("PATH", saved_->c_str());
         else
-            ::unsetenv("PATH");
+            tavrin::testing::clearVariable("PATH");
     }
     PathGuard(const PathGuard&) = delete;
     PathGuard& operator=(const PathGuard&) = delete;
@@ -81,7 +82,7 @@ protected:
                   "{ pwd; for word in \"$@\"; do echo \"<$word>\"; done; cat; } > '" +
                       call().string() + "'\n");
         fs::permissions(bin_ / "wine", fs::perms::owner_all);
-        ::setenv("PATH", bin_.str().c_str(), 1);
+        tavrin::testing::setVariable("PATH", bin_.str().c_str());
     }
 
     fs::path call() const { return bin_ / "wine-call.txt"; }
@@ -108,7 +109,7 @@ TEST_F(WindowsToolLaunch, GoesThroughWineInTheSystemFolderWithNoInput) {
 
 TEST_F(WindowsToolLaunch, CannotStartWithoutWine) {
     writeFile(game_ / "System/ucc.exe", kWindowsProgram);
-    ::setenv("PATH", (bin_ / "empty").c_str(), 1);
+    tavrin::testing::setVariable("PATH", (bin_ / "empty").c_str());
     build::GameTool tool(game_.str());
 
     EXPECT_FALSE(tool.start({"make", "all"}));
