@@ -2,6 +2,8 @@
 // bar holds at 90, and how soon it returns once the tool has ended.
 #include "build/ToolRuns.h"
 #include "platform/Process.h"
+#include "tests/support/Environment.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -19,22 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using tavrin::testing::clearVariable;
+using tavrin::testing::setVariable;
+using tavrin::testing::TempDir;
 
 // A tool that is a real process (so the wait is the real one) and simply
 // sleeps for a given time without ever writing the package.
@@ -67,7 +56,7 @@ double processorSeconds() {
 // clock sped up so that it reaches 90 within the first 1.5 s and holds there
 // for the rest. The goal is under 2 % of one core.
 void BM_WaitHoldingAtNinety(benchmark::State& state) {
-    TempFolder folder;
+    TempDir folder;
     const std::string compiled = (folder.path() / "milogo.u").string();
     int lastPosition = 0;
     for (auto _ : state) {
@@ -94,12 +83,12 @@ BENCHMARK(BM_WaitHoldingAtNinety)->Iterations(1)->Unit(benchmark::kSecond);
 // launch on a tool that ends 200 ms after its start. The goal is a median
 // under 20 ms.
 void BM_ResultAfterTheToolEnds(benchmark::State& state) {
-    TempFolder game;
+    TempDir game;
     fs::create_directories(game.path() / "System");
     fs::create_symlink(TOOL_END_PROBE, game.path() / "System" / "ucc.exe");
     const fs::path system = game.path() / "System";
     const std::string compiled = (system / "milogo.u").string();
-    ::setenv("UCC_STANDIN_DELAY_AFTER_MS", "200", 1);
+    setVariable("UCC_STANDIN_DELAY_AFTER_MS", "200");
     std::vector<double> latencies;
     for (auto _ : state) {
         fs::remove(system / "ended.txt");
@@ -111,7 +100,7 @@ void BM_ResultAfterTheToolEnds(benchmark::State& state) {
         const auto latency = returned - std::chrono::nanoseconds(ended);
         latencies.push_back(std::chrono::duration<double, std::milli>(latency).count());
     }
-    ::unsetenv("UCC_STANDIN_DELAY_AFTER_MS");
+    clearVariable("UCC_STANDIN_DELAY_AFTER_MS");
     std::sort(latencies.begin(), latencies.end());
     state.counters["median_ms"] = latencies[latencies.size() / 2];
     state.counters["max_ms"] = latencies.back();

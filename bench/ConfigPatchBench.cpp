@@ -3,6 +3,7 @@
 // holds in memory on one huge line.
 #include "build/ConfigPatch.h"
 #include "platform/File.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -25,24 +26,8 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 constexpr std::size_t kChunk = std::size_t{1} << 16;
 
 // A folder for the generated files, gone when the program ends.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-Scratch& scratch() {
-    static Scratch folder;
+const tavrin::testing::TempDir& scratch() {
+    static const tavrin::testing::TempDir folder;
     return folder;
 }
 
@@ -64,7 +49,7 @@ void appendRepeated(const std::string& path, const std::string& pattern, std::si
 // the anchor once near the start as in a real one.
 const std::string& largeConfiguration() {
     static const std::string path = [] {
-        const std::string file = scratch().file("large.ini");
+        const std::string file = (scratch() / "large.ini").string();
         const std::string head = "[Editor.EditorEngine]\r\n"
                                  "EditPackages=Core\r\n"
                                  "EditPackages=Engine\r\n"
@@ -122,7 +107,7 @@ const std::string& largeConfiguration() {
 // A single line of 100 MB.
 const std::string& hugeLine() {
     static const std::string path = [] {
-        const std::string file = scratch().file("huge-line.ini");
+        const std::string file = (scratch() / "huge-line.ini").string();
         appendRepeated(file, "x", 100 * kMiB, "\r\nEditPackages=UTBrowser\r\n");
         return file;
     }();
@@ -166,7 +151,7 @@ void resetPeak() {
 // The goal is a peak under 16 MiB above where it started.
 void BM_PatchOfOneHugeLine(benchmark::State& state) {
     const std::string& input = hugeLine();
-    const std::string patched = scratch().file("utaux-huge.ini");
+    const std::string patched = (scratch() / "utaux-huge.ini").string();
     long growth = 0;
     for (auto _ : state) {
         resetPeak();
@@ -188,8 +173,8 @@ BENCHMARK(BM_PatchOfOneHugeLine)->Iterations(3)->Unit(benchmark::kMillisecond);
 void BM_PatchAgainstCopy(benchmark::State& state) {
     const std::string& input = largeConfiguration();
     const auto size = static_cast<double>(fs::file_size(input));
-    const std::string copied = scratch().file("copy.ini");
-    const std::string patched = scratch().file("utaux.ini");
+    const std::string copied = (scratch() / "copy.ini").string();
+    const std::string patched = (scratch() / "utaux.ini").string();
     plainCopy(input, copied); // warms the page cache
     double copyTime = 0;
     double patchTime = 0;

@@ -1,8 +1,10 @@
-#include "Environment.h"
-#include "FakeTool.h"
-#include "TempDir.h"
 #include "build/Configuration.h"
 #include "build/ToolRuns.h"
+#include "tests/support/Environment.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,23 +20,18 @@ using tavrin::build::Configuration;
 using tavrin::build::ensureConfiguration;
 using tavrin::build::GameTool;
 using tavrin::build::WaitHooks;
+using tavrin::testing::entries;
 using tavrin::testing::FakeClock;
 using tavrin::testing::FakeTool;
 using tavrin::testing::GameFolder;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
+using tavrin::testing::ToolPlacement;
 using tavrin::testing::writeFile;
 
 const std::string kUsers = "[Engine.Engine]\r\nEditPackages=UTBrowser\r\nMine=yes\r\n";
 const std::string kPatched =
     "[Engine.Engine]\r\nEditPackages=UTBrowser\r\nEditPackages=milogo\r\nMine=yes\r\n";
-
-std::set<std::string> entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // The folder stands for the System folder of a game, as during a build.
 class BuildConfiguration : public ::testing::Test {
@@ -176,6 +173,11 @@ struct FailedSwap {
     tavrin::platform::ErrorKind why;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const FailedSwap& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class SwapConfigurationFails : public BuildConfiguration,
                                public ::testing::WithParamInterface<FailedSwap> {};
 
@@ -209,12 +211,12 @@ protected:
     void SetUp() override { writeFile(game_.system() / "Default.ini", kUsers); }
     void TearDown() override { tavrin::testing::clearVariable("UCC_STANDIN_NO_CONFIG"); }
 
-    GameFolder game_;
+    GameFolder game_{{.tool = ToolPlacement::Link}};
     Configuration configuration_{game_.system().string()};
 };
 
 TEST_F(BuildConfigurationWithTool, GetsTheDefaultConfigurationFromTheTool) {
-    GameTool tool(game_.base());
+    GameTool tool(game_.rootString());
     int keptAlive = 0;
 
     ensureConfiguration(tool, configuration_, {nullptr, [&] { ++keptAlive; }});
@@ -225,7 +227,7 @@ TEST_F(BuildConfigurationWithTool, GetsTheDefaultConfigurationFromTheTool) {
 
 TEST_F(BuildConfigurationWithTool, ReturnsWhenTheToolEndsWithoutOne) {
     tavrin::testing::setVariable("UCC_STANDIN_NO_CONFIG", "1");
-    GameTool tool(game_.base());
+    GameTool tool(game_.rootString());
 
     ensureConfiguration(tool, configuration_, {});
 

@@ -1,11 +1,13 @@
-#include "Environment.h"
-#include "FakeTool.h"
-#include "TempDir.h"
-#include "WholeBuild.h"
 #include "build/BuildRun.h"
 #include "build/ConfigPatch.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
+#include "tests/support/Environment.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,7 @@ namespace build = tavrin::build;
 namespace package = tavrin::package;
 using tavrin::testing::GameFolder;
 using tavrin::testing::readFile;
+using tavrin::testing::ToolPlacement;
 using tavrin::testing::writeFile;
 
 const std::string kName = "milogo";
@@ -65,7 +68,7 @@ protected:
     void SetUp() override { prepare(); }
     void TearDown() override { tavrin::testing::clearVariable("UCC_STANDIN_DELAY_BEFORE_MS"); }
 
-    void prepare() { base_ = tavrin::testing::prepareLogoPackage(game_.base(), kName); }
+    void prepare() { base_ = tavrin::testing::prepareLogoPackage(game_.rootString(), kName); }
 
     bool runBuild() {
         return tavrin::testing::buildOnce(base_, kName, [this] {
@@ -87,7 +90,7 @@ protected:
         EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
     }
 
-    GameFolder game_;
+    GameFolder game_{{.tool = ToolPlacement::Link}};
     std::string base_;
     std::string liveWhileBuilding_;
 };
@@ -154,6 +157,11 @@ struct CutOff {
     const char* copy;  // "utaux.ini": "patched", "half" or none
     bool userSetAside; // "utaux2.ini" holds the user's file
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const CutOff& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class CrashSafetyAt : public CrashSafety, public ::testing::WithParamInterface<CutOff> {
 protected:

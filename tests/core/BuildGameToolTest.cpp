@@ -1,7 +1,9 @@
-#include "Environment.h"
-#include "FakeTool.h"
-#include "TempDir.h"
 #include "build/GameTool.h"
+#include "tests/support/Environment.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@ using tavrin::build::GameTool;
 using tavrin::testing::GameFolder;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
+using tavrin::testing::ToolPlacement;
 using tavrin::testing::writeFile;
 
 TEST(GameTool, CountsAsEndedWhenItCannotStart) {
@@ -31,11 +34,11 @@ TEST(GameTool, CountsAsEndedWhenItCannotStart) {
 // The tool is BASE\system\ucc.exe run in BASE\System, whatever the working
 // directory of the wizard: its default configuration lands there.
 TEST(GameTool, RunsInTheSystemFolder) {
-    GameFolder game;
+    GameFolder game{{.tool = ToolPlacement::Link}};
     writeFile(game.system() / "Default.ini", "[Engine.Engine]\r\n");
     TempDir elsewhere;
     fs::current_path(elsewhere.path());
-    GameTool tool(game.base());
+    GameTool tool(game.rootString());
 
     ASSERT_TRUE(tool.start({}));
     EXPECT_TRUE(tool.waitForEnd(60s));
@@ -45,9 +48,9 @@ TEST(GameTool, RunsInTheSystemFolder) {
 }
 
 TEST(GameTool, WaitsForItsEnd) {
-    GameFolder game;
+    GameFolder game{{.tool = ToolPlacement::Link}};
     tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "1000");
-    GameTool tool(game.base());
+    GameTool tool(game.rootString());
 
     const bool started = tool.start({});
     tavrin::testing::clearVariable("UCC_STANDIN_DELAY_BEFORE_MS");

@@ -1,6 +1,7 @@
-#include "FakeTool.h"
-#include "TempDir.h"
 #include "build/ToolRuns.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,10 +1,11 @@
 #include "build/BuildRun.h"
 
-#include "FakeTool.h"
-#include "TempDir.h"
-#include "WholeBuild.h"
 #include "package/Sources.h"
 #include "platform/FileSystem.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using tavrin::build::BuildOutcome;
 using tavrin::build::Cursor;
+using tavrin::testing::entries;
 using tavrin::testing::FakeClock;
 using tavrin::testing::FakeTool;
 using tavrin::testing::readFile;
@@ -25,13 +27,6 @@ using tavrin::testing::writeFile;
 using Result = BuildOutcome::Result;
 
 const std::string kUsers = "[Editor.EditorEngine]\r\nEditPackages=UTBrowser\r\nMine=yes\r\n";
-
-std::set<std::string> entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // A game folder with a prepared logo package and a fake tool that compiles
 // by writing NAME.u, on a fake clock.

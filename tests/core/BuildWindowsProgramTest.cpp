@@ -1,9 +1,11 @@
-#include "TempDir.h"
 #include "build/WindowsProgram.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +35,11 @@ struct ProgramCase {
     std::string bytes;
     bool windows;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const ProgramCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WindowsProgram : public ::testing::TestWithParam<ProgramCase> {};
 

@@ -1,7 +1,8 @@
 #include "build/ConfigPatch.h"
 
-#include "TempDir.h"
 #include "platform/IoFailure.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -64,8 +65,8 @@ struct PatchCase {
     std::string expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const PatchCase& c) {
-    return os << c.label;
+void PrintTo(const PatchCase& c, std::ostream* out) {
+    *out << c.label;
 }
 
 class ConfigPatchTable : public ::testing::TestWithParam<PatchCase> {};

@@ -6,14 +6,16 @@
 
 #ifdef _WIN32
 
-#include "Environment.h"
-#include "FakeTool.h"
-#include "TempDir.h"
-#include "WholeBuild.h"
 #include "build/BuildRun.h"
 #include "build/ConfigPatch.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
+#include "tests/support/Environment.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -31,6 +33,7 @@ namespace build = tavrin::build;
 namespace package = tavrin::package;
 using tavrin::testing::GameFolder;
 using tavrin::testing::readFile;
+using tavrin::testing::ToolPlacement;
 using tavrin::testing::writeFile;
 
 const std::string kName = "milogo";
@@ -87,9 +90,9 @@ TEST(KilledBuild, TheNextBuildGivesTheUsersFileBack) {
     if (const char* base = std::getenv(kBaseVariable))
         buildUntilKilled(base, std::getenv(kReportVariable));
 
-    GameFolder game;
+    GameFolder game{{.tool = ToolPlacement::Link}};
     writeFile(game.system() / "UnrealTournament.ini", kUsers);
-    const std::string base = tavrin::testing::prepareLogoPackage(game.base(), kName);
+    const std::string base = tavrin::testing::prepareLogoPackage(game.rootString(), kName);
     const fs::path report = fs::path(base) / "report.txt";
 
     tavrin::testing::setVariable(kBaseVariable, base.c_str());

@@ -1,7 +1,8 @@
-#include "TempDir.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "platform/IoFailure.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,5 +1,6 @@
-#include "TempDir.h"
 #include "media/PcxCheck.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <array>
 #include <cstdint>
@@ -66,6 +67,11 @@ struct HeaderCase {
     PcxFields fields;
     Messages expected;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const HeaderCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PcxHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
@@ -153,6 +159,11 @@ struct SampleCase {
     const char* file;
     Messages expected;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const SampleCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::string sample(const char* file) {
     return std::string(TAVRIN_TEST_DATA) + "/media/" + file;

@@ -1,5 +1,6 @@
-#include "TempDir.h"
 #include "media/WavCheck.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,11 @@ struct HeaderCase {
     WavFields fields;
     WavVerdict expected;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const HeaderCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 void expectVerdict(const WavVerdict& actual, const WavVerdict& expected) {
     EXPECT_EQ(actual.accepted, expected.accepted);
@@ -139,6 +145,11 @@ struct SampleCase {
     const char* file;
     WavVerdict expected;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const SampleCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::string sample(const char* file) {
     return std::string(TAVRIN_TEST_DATA) + "/media/" + file;

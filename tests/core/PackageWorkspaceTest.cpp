@@ -1,5 +1,6 @@
-#include "TempDir.h"
 #include "package/Workspace.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,17 +12,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tavrin::testing::entries;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
 using tavrin::testing::writeFile;
 using namespace tavrin::package;
-
-std::set<std::string> entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // A game folder UT (BASE) with its System folder, and media chosen from
 // elsewhere by absolute paths, as the file dialogs give them.
@@ -71,6 +66,11 @@ struct Check {
     PackageInputs inputs;
     PrepareProblem problem;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const Check& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class PrepareChecks : public PackageWorkspace, public ::testing::WithParamInterface<Check> {};
 

@@ -1,9 +1,10 @@
-#include "Environment.h"
-#include "TempDir.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,33 +17,13 @@
 
 namespace fs = std::filesystem;
 using namespace tavrin;
+using tavrin::testing::entries;
+using tavrin::testing::linesOf;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
 using tavrin::testing::writeFile;
 
 namespace {
-
-// The names in a folder as they are spelled on disk; a case-insensitive file
-// system would answer fs::exists() for any spelling.
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-#ifdef _WIN32
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-#endif
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -56,12 +37,18 @@ protected:
 };
 
 struct Resolution {
+    const char* label;
     const char* asked;
     const char* expected; // relative to the temp folder
     // What Windows is given: its file system already ignores case, so only the
     // separators change.
     const char* onWindows;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const Resolution& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class ResolveTest : public PlatformTest, public ::testing::WithParamInterface<Resolution> {};
 
@@ -83,15 +70,19 @@ TEST_P(ResolveTest, MatchesEveryComponentWithoutRegardToCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ResolveTest,
-    ::testing::Values(Resolution{"system\\ucc.exe", "System/ucc.exe", "system\\ucc.exe"},
-                      Resolution{"SYSTEM/UCC.EXE", "System/ucc.exe", "SYSTEM\\UCC.EXE"},
-                      Resolution{"System\\unrealtournament.ini", "System/UnrealTournament.ini",
-                                 "System\\unrealtournament.ini"},
-                      Resolution{"maps", "Maps", "maps"},
+    ::testing::Values(Resolution{"ToolInLowerCase", "system\\ucc.exe", "System/ucc.exe",
+                                 "system\\ucc.exe"},
+                      Resolution{"ToolInUpperCaseWithSlash", "SYSTEM/UCC.EXE", "System/ucc.exe",
+                                 "SYSTEM\\UCC.EXE"},
+                      Resolution{"ConfigurationInLowerCase", "System\\unrealtournament.ini",
+                                 "System/UnrealTournament.ini", "System\\unrealtournament.ini"},
+                      Resolution{"FolderInLowerCase", "maps", "Maps", "maps"},
                       // What does not exist keeps the spelling asked for.
-                      Resolution{"system\\NewFile.u", "System/NewFile.u", "system\\NewFile.u"},
-                      Resolution{"Nuevo\\Classes\\splash.uc", "Nuevo/Classes/splash.uc",
-                                 "Nuevo\\Classes\\splash.uc"}));
+                      Resolution{"NewFileKeepsItsSpelling", "system\\NewFile.u", "System/NewFile.u",
+                                 "system\\NewFile.u"},
+                      Resolution{"NewFoldersKeepTheirSpelling", "Nuevo\\Classes\\splash.uc",
+                                 "Nuevo/Classes/splash.uc", "Nuevo\\Classes\\splash.uc"}),
+    [](const auto& row) { return std::string(row.param.label); });
 
 #ifdef _WIN32
 TEST(WindowsPaths, RepeatedSeparatorsMergeExceptANetworkPathsOpening) {
@@ -127,7 +118,7 @@ TEST_F(PlatformTest, RenameNeverReplacesATargetUnderAnyCase) {
               platform::ErrorKind::AlreadyExists);
     EXPECT_EQ(readFile(dir / "System/utaux.ini"), "patched");
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "live");
-    EXPECT_EQ(namesIn(dir / "System"),
+    EXPECT_EQ(entries(dir / "System"),
               (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", "utaux.ini"}));
 
     EXPECT_TRUE(platform::renameFile("system\\UnrealTournament.ini", "system\\utaux2.ini"));
@@ -144,14 +135,14 @@ TEST_F(PlatformTest, RenameMayChangeTheCaseOfTheSameFile) {
     EXPECT_TRUE(
         platform::renameFile("System\\UnrealTournament.ini", "System\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/unrealtournament.ini"), "live");
-    EXPECT_EQ(namesIn(dir / "System"), (std::set<std::string>{"ucc.exe", "unrealtournament.ini"}));
+    EXPECT_EQ(entries(dir / "System"), (std::set<std::string>{"ucc.exe", "unrealtournament.ini"}));
 }
 
 TEST_F(PlatformTest, CopyReplacesAndActsOnTheExistingSpelling) {
     writeFile(dir / "logo.pcx", "new picture");
     EXPECT_TRUE(platform::copyFile("logo.pcx", "system\\unrealtournament.ini"));
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "new picture");
-    EXPECT_EQ(namesIn(dir / "System"), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+    EXPECT_EQ(entries(dir / "System"), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
     EXPECT_FALSE(platform::copyFile("missing.pcx", "x.pcx"));
     EXPECT_FALSE(platform::copyFile("Maps", "x.pcx"));
     EXPECT_FALSE(fs::exists(dir / "x.pcx"));

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -19,6 +20,11 @@ struct WindowsErrorCase {
     ErrorKind kind;
     int systemCode;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const WindowsErrorCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WindowsErrorMeaning : public ::testing::TestWithParam<WindowsErrorCase> {};
 

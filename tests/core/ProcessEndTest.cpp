@@ -1,15 +1,17 @@
 // How a started program ends: by itself, with its exit code, or ended by the
 // wizard together with everything it started.
 
-#include "Environment.h"
-#include "TempDir.h"
 #include "platform/Process.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -45,6 +47,11 @@ struct ExitCase {
     const char* windowsScript; // the body of a command script; nullptr: no such case there
     std::optional<int> exitCode;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const ExitCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ExitCode : public ::testing::TestWithParam<ExitCase> {};
 

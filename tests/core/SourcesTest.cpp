@@ -1,8 +1,9 @@
 #include "package/Sources.h"
 
-#include "TempDir.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST_F(SourceWriters, ReplaceAnEarlierLongerSourceWhateverItsCase) {
 
     const fs::path folder = base / "MILOGO" / "classes";
     EXPECT_EQ(readFile(folder / "SPLASHHUDMUTATOR.UC"), splashHudMutatorSource("milogo", true, 64));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(tavrin::testing::entries(folder).size(), 1U);
 }
 
 // After a failed build the clean-up has removed the package folders: the

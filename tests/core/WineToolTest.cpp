@@ -3,12 +3,14 @@
 
 #ifndef _WIN32
 
-#include "TempDir.h"
 #include "build/BuildRun.h"
 #include "build/ConfigPatch.h"
 #include "build/GameTool.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,16 +26,10 @@ namespace fs = std::filesystem;
 namespace build = tavrin::build;
 namespace package = tavrin::package;
 using namespace std::chrono_literals;
+using tavrin::testing::entries;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
 using tavrin::testing::writeFile;
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // The start of a program file: "MZ", the offset of the signature at 0x3C,
 // then the signature itself at that offset.
@@ -59,9 +55,9 @@ public:
     }
     ~PathGuard() {
         if (saved_)
-            ::setenv("PATH", saved_->c_str(), 1);
+            tavrin::testing::setVariable("PATH", saved_->c_str());
         else
-            ::unsetenv("PATH");
+            tavrin::testing::clearVariable("PATH");
     }
     PathGuard(const PathGuard&) = delete;
     PathGuard& operator=(const PathGuard&) = delete;
@@ -86,7 +82,7 @@ protected:
                   "{ pwd; for word in \"$@\"; do echo \"<$word>\"; done; cat; } > '" +
                       call().string() + "'\n");
         fs::permissions(bin_ / "wine", fs::perms::owner_all);
-        ::setenv("PATH", bin_.str().c_str(), 1);
+        tavrin::testing::setVariable("PATH", bin_.str().c_str());
     }
 
     fs::path call() const { return bin_ / "wine-call.txt"; }
@@ -113,7 +109,7 @@ TEST_F(WindowsToolLaunch, GoesThroughWineInTheSystemFolderWithNoInput) {
 
 TEST_F(WindowsToolLaunch, CannotStartWithoutWine) {
     writeFile(game_ / "System/ucc.exe", kWindowsProgram);
-    ::setenv("PATH", (bin_ / "empty").c_str(), 1);
+    tavrin::testing::setVariable("PATH", (bin_ / "empty").c_str());
     build::GameTool tool(game_.str());
 
     EXPECT_FALSE(tool.start({"make", "all"}));
@@ -124,6 +120,11 @@ struct HeaderCase {
     const char* name;
     std::string bytes;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const HeaderCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class NotAWindowsProgram : public WindowsToolLaunch,
                            public ::testing::WithParamInterface<HeaderCase> {};
@@ -155,6 +156,11 @@ struct WineBuildCase {
     const char* name;
     bool usersConfiguration; // false: the tool writes one on its first run
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const WineBuildCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WineBuild : public ::testing::TestWithParam<WineBuildCase> {};
 
@@ -190,7 +196,7 @@ TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
     EXPECT_TRUE(tool.waitForEnd(120s));
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);
-    EXPECT_EQ(namesIn(game / "System"),
+    EXPECT_EQ(entries(game / "System"),
               (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     const std::string after = readFile(game / "System/UnrealTournament.ini");
     EXPECT_NE(live.find("EditPackages=UTBrowser\r\nEditPackages=milogo\r\n"), std::string::npos)

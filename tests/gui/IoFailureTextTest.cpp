@@ -3,16 +3,18 @@
 
 #include "app/IoFailureText.h"
 
-#include "../core/TempDir.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "platform/File.h"
 #include "platform/IoFailure.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -32,6 +34,11 @@ struct ReasonCase {
     int systemCode;
     const char* text;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const ReasonCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ReasonText : public ::testing::TestWithParam<ReasonCase> {};
 
@@ -76,6 +83,11 @@ struct OperationCase {
     Operation operation;
     const char* text;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const OperationCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class OperationText : public ::testing::TestWithParam<OperationCase> {};
 

@@ -1,5 +1,5 @@
-#include "../core/Environment.h"
 #include "WizardFixture.h"
+#include "tests/support/Environment.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -13,14 +13,6 @@ using namespace tavrin::testing;
 namespace {
 
 const QString kBuildFailed = QStringLiteral("Hubo algún error al compilar.");
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 Screen step4(const QString& name) {
     return {QStringLiteral(" Paso 4 "),
@@ -74,8 +66,8 @@ protected:
         EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
         EXPECT_TRUE(s.cancelEnabled);
         EXPECT_FALSE(s.nextEnabled);
-        EXPECT_EQ(namesIn(game.system()),
-                  (std::vector<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+        EXPECT_EQ(entries(game.system()),
+                  (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
         EXPECT_EQ(configuration(), userConfiguration);
         EXPECT_FALSE(fs::exists(game.root() / "milogo"));
     }
@@ -91,8 +83,8 @@ TEST_F(WizardBuildTest, ASuccessfulBuildLeavesOnlyThePackage) {
     EXPECT_EQ(memoLines(),
               (QStringList{QStringLiteral(" "), QStringLiteral("ServerPackages=milogo"),
                            QStringLiteral("ServerActors=milogo.SplashNotify")}));
-    EXPECT_EQ(namesIn(game.system()),
-              (std::vector<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     EXPECT_EQ(configuration(), before);
     EXPECT_FALSE(fs::exists(game.root() / "milogo"));
     EXPECT_TRUE(fs::exists(game.picture())) << "the user's own media stay";
@@ -183,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Configurations, FailedBuildTest,
 
 TEST_F(WizardBuildTest, BrokenMediaFailTheBuildAndCompilingAgainFailsTheSameWay) {
     // Typed by hand, a picture skips the dialog's check; the tool refuses it.
-    writeFile(game.root() / "Media" / "wide.pcx", makePcx(100, 100));
+    writeFile(game.root() / "Media" / "wide.pcx", pcxBytes(100, 100));
     const std::string before = configuration();
     reachStep3(QStringLiteral("milogo"), (game.root() / "Media" / "wide.pcx").string());
     click("compilar");
@@ -233,8 +225,8 @@ TEST_F(WizardBuildTest, AConfigurationLeftAsideComesBack) {
     click("compilar");
     EXPECT_EQ(state->paso, 4);
     // Back under the game's own spelling, which case-sensitive systems need.
-    EXPECT_EQ(namesIn(game.system()),
-              (std::vector<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     EXPECT_EQ(configuration(), user);
 }
 
@@ -245,8 +237,8 @@ TEST_F(WizardBuildTest, AfterAnInterruptedBuildTheUsersFileWinsOverThePatchedCop
     reachStep3();
     click("compilar");
     EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(namesIn(game.system()),
-              (std::vector<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     EXPECT_EQ(configuration(), user);
 }
 

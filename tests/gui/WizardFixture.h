@@ -1,8 +1,11 @@
 #pragma once
 
-#include "GameFolder.h"
 #include "app/Boxes.h"
 #include "app/WizardState.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/Media.h"
+#include "tests/support/TempDir.h"
 #include "wizard/Unit1.h"
 
 #include <QAbstractButton>
@@ -148,7 +151,10 @@ protected:
         type("ruta_audio", QString::fromStdString(sound));
     }
 
-    GameFolder game;
+    // The tool is a copy of its own, so that nothing but this test's game
+    // folder names the program the wizard starts.
+    GameFolder game{
+        {.tool = ToolPlacement::Copy, .configuration = stockConfiguration(), .sampleMedia = true}};
     BoxLog boxes;
     std::unique_ptr<WizardState> state;
     std::unique_ptr<TForm1> form;

@@ -36,7 +36,7 @@ TEST_F(WizardMediaDialogsTest, TheImageDialogLetsOnlyAGoodPictureIntoTheField) {
     EXPECT_EQ(field("ruta_foto"), QString::fromStdString(game.picture()));
 
     // Both checks are made, the format's message first, and the field blanks.
-    choose("Button1", media("wide24.pcx", makePcx(128, 64, 8, 3)));
+    choose("Button1", media("wide24.pcx", pcxBytes(128, 64, 8, 3)));
     EXPECT_EQ(
         boxes.messages,
         (QStringList{QStringLiteral("Error: imágenes de 24 bits no son válidas!"),
@@ -44,7 +44,7 @@ TEST_F(WizardMediaDialogsTest, TheImageDialogLetsOnlyAGoodPictureIntoTheField) {
     EXPECT_EQ(field("ruta_foto"), QStringLiteral(" "));
 
     boxes.messages.clear();
-    choose("Button1", media("big.pcx", makePcx(100, 100)));
+    choose("Button1", media("big.pcx", pcxBytes(100, 100)));
     EXPECT_EQ(boxes.messages,
               QStringList{QStringLiteral(
                   "Error: la imagen no tiene un tamaño válido, ha de ser 64, 128 o 256")});
@@ -69,11 +69,11 @@ TEST_F(WizardMediaDialogsTest, AFileThatCannotBeReadShowsWhyAndKeepsTheField) {
 }
 
 TEST_F(WizardMediaDialogsTest, TheAudioDialogWritesItsDiagnosticsBelowTheMemo) {
-    choose("Button2", media("fast.wav", makeWav(44100)));
+    choose("Button2", media("fast.wav", wavBytes({.rate = 44100})));
     EXPECT_EQ(field("ruta_audio"), QStringLiteral(" "));
-    choose("Button2", media("deep.wav", makeWav(22050, 1, 16)));
-    choose("Button2", media("stereo.wav", makeWav(11025, 2)));
-    choose("Button2", media("law.wav", makeWav(22050, 1, 8, 7)));
+    choose("Button2", media("deep.wav", wavBytes({.bitsPerSample = 16})));
+    choose("Button2", media("stereo.wav", wavBytes({.rate = 11025, .channels = 2})));
+    choose("Button2", media("law.wav", wavBytes({.format = 7})));
     EXPECT_EQ(boxes.messages,
               (QStringList{QStringLiteral("Error: el sample rate ha de ser de 22kHz!"),
                            QStringLiteral("Error: el wav ha de tener 8 bits por sample!"),

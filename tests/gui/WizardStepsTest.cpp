@@ -326,13 +326,7 @@ protected:
         ASSERT_EQ(state->paso, 3);
     }
 
-    std::vector<std::string> rootEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(game.root()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::set<std::string> rootEntries() const { return entries(game.root()); }
 };
 
 TEST_F(WizardPackageTest, NextInStep2PreparesThePackageAndCancelTakesItAway) {
@@ -344,7 +338,7 @@ TEST_F(WizardPackageTest, NextInStep2PreparesThePackageAndCancelTakesItAway) {
     click("botoncancel");
     click("botoncancel");
     EXPECT_EQ(state->paso, 1);
-    EXPECT_EQ(rootEntries(), (std::vector<std::string>{"Media", "System"}));
+    EXPECT_EQ(rootEntries(), (std::set<std::string>{"Media", "System"}));
     EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), stockConfiguration());
     EXPECT_FALSE(state->creado);
     EXPECT_FALSE(state->limpiado);
@@ -353,7 +347,7 @@ TEST_F(WizardPackageTest, NextInStep2PreparesThePackageAndCancelTakesItAway) {
 TEST_F(WizardPackageTest, ClosingTheWindowInStep3TakesThePackageAway) {
     reachStep3(QStringLiteral("milogo"));
     form.reset();
-    EXPECT_EQ(rootEntries(), (std::vector<std::string>{"Media", "System"}));
+    EXPECT_EQ(rootEntries(), (std::set<std::string>{"Media", "System"}));
 }
 
 TEST_F(WizardPackageTest, ANameChangedInStep2LeavesTheFirstPackageBehind) {
@@ -365,7 +359,7 @@ TEST_F(WizardPackageTest, ANameChangedInStep2LeavesTheFirstPackageBehind) {
     click("botoncancel");
     click("botoncancel");
     // The clean-up only ever knows the name in the field.
-    EXPECT_EQ(rootEntries(), (std::vector<std::string>{"Media", "System", "primero"}));
+    EXPECT_EQ(rootEntries(), (std::set<std::string>{"Media", "System", "primero"}));
 }
 
 } // namespace

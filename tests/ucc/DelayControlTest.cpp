@@ -2,7 +2,7 @@
 // Each case holds the tool for a minute at the point in question, looks at the
 // folder, then ends the tool: no result depends on how fast the machine is.
 
-#include "GameFolder.h"
+#include "WizardPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,11 @@ struct DelayCase {
     bool writtenWhileHeld;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const DelayCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class UccDelay : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(UccDelay, HoldsTheToolAtThatPoint) {
@@ -28,12 +33,12 @@ TEST_P(UccDelay, HoldsTheToolAtThatPoint) {
     // Without arguments the tool writes the missing configuration; with
     // "make" it writes the package.
     if (!param.arguments.empty()) {
-        game.writeConfiguration({"milogo"});
-        game.writePackage(PackageSources("milogo"));
+        game.writeConfiguration(editorConfiguration({"milogo"}));
+        writePackage(game, PackageSources("milogo"));
     }
     const fs::path written = game.system() / param.written;
 
-    ToolProcess tool = game.start(param.arguments, {{param.variable, "60000"}});
+    ToolProcess tool = startTool(game, param.arguments, {{param.variable, "60000"}});
     const bool held = tool.waitWhileRunning([&] {
         return param.writtenWhileHeld ? fs::exists(written)
                                       : tool.output().find(param.heldAfter) != std::string::npos;

@@ -1,7 +1,7 @@
 // "ucc make": the packages of the configuration compiled from the sources and
 // media the wizard prepares, with the game compiler's error format.
 
-#include "GameFolder.h"
+#include "WizardPackage.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -24,9 +24,9 @@ const std::string kMilogoWithSound =
 
 class UccMake : public ::testing::Test {
 protected:
-    void SetUp() override { game.writeConfiguration({"milogo"}); }
+    void SetUp() override { game.writeConfiguration(editorConfiguration({"milogo"})); }
 
-    void expectSuccess(const GameFolder::Result& result) const {
+    void expectSuccess(const ToolResult& result) const {
         EXPECT_EQ(result.exitCode, 0) << result.output;
         ASSERT_FALSE(result.lines.empty());
         EXPECT_EQ(result.lines.back(), kSuccess) << result.output;
@@ -36,20 +36,20 @@ protected:
 };
 
 TEST_F(UccMake, CompilesTheWizardsPackageIntoNameU) {
-    game.writePackage(PackageSources("milogo"));
+    writePackage(game, PackageSources("milogo"));
 
-    const auto result = game.run({"make", "all"});
+    const auto result = runTool(game, {"make", "all"});
 
     expectSuccess(result);
     EXPECT_EQ(readFile(game.system() / "milogo.u"), kMilogoWithSound);
     // Stock packages without sources count as compiled; nothing else appears.
-    EXPECT_EQ(game.systemFiles(), (std::vector<std::string>{"UnrealTournament.ini", "milogo.u"}));
+    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UnrealTournament.ini", "milogo.u"}));
 }
 
 TEST_F(UccMake, CompilesAPackageWithoutSound) {
-    game.writePackage(PackageSources("milogo", false), {.edge = 64, .withSound = false});
+    writePackage(game, PackageSources("milogo", false), {.edge = 64, .withSound = false});
 
-    expectSuccess(game.run({"make", "all"}));
+    expectSuccess(runTool(game, {"make", "all"}));
 
     EXPECT_EQ(readFile(game.system() / "milogo.u"),
               "Package milogo, written by the stand-in for ucc.exe; the game cannot load it.\r\n"
@@ -60,17 +60,18 @@ TEST_F(UccMake, CompilesAPackageWithoutSound) {
 }
 
 TEST_F(UccMake, FindsFoldersAndFilesSpelledInAnotherCase) {
-    game.writeConfiguration({"MiLogo"});
+    game.writeConfiguration(editorConfiguration({"MiLogo"}));
     PackageSources sources("milogo");
     // The file names decide the class names only without regard to case.
     sources.files["SPLASH.UC"] = sources.files.at("splash.uc");
     sources.files.erase("splash.uc");
-    game.writePackage(sources, {.folder = "MILOGO",
-                                .classes = "classes",
-                                .texture = "TEXTURES/Logo.PCX",
-                                .sound = "sounds/AUDIO.wav"});
+    writePackage(game, sources,
+                 {.folder = "MILOGO",
+                  .classes = "classes",
+                  .texture = "TEXTURES/Logo.PCX",
+                  .sound = "sounds/AUDIO.wav"});
 
-    expectSuccess(game.run({"make"}));
+    expectSuccess(runTool(game, {"make"}));
 
     ASSERT_TRUE(fs::exists(game.system() / "MiLogo.u"));
     EXPECT_NE(
@@ -81,37 +82,37 @@ TEST_F(UccMake, FindsFoldersAndFilesSpelledInAnotherCase) {
 TEST_F(UccMake, SkipsAPackageWhoseNameUExists) {
     PackageSources broken("milogo");
     broken.line("splash.uc", 1) = "class Broken expands Mutator;";
-    game.writePackage(broken);
+    writePackage(game, broken);
     writeFile(game.system() / "MILOGO.U", "compiled before");
 
-    expectSuccess(game.run({"make"}));
+    expectSuccess(runTool(game, {"make"}));
 
     EXPECT_EQ(readFile(game.system() / "MILOGO.U"), "compiled before");
-    EXPECT_EQ(game.systemFiles(), (std::vector<std::string>{"MILOGO.U", "UnrealTournament.ini"}));
+    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"MILOGO.U", "UnrealTournament.ini"}));
 }
 
 TEST_F(UccMake, ReadsTheConfigurationNamedByIni) {
-    game.writePackage(PackageSources("milogo"));
-    game.writeConfiguration({}, "UnrealTournament.ini");
-    game.writeConfiguration({"milogo"}, "Other.ini");
+    writePackage(game, PackageSources("milogo"));
+    game.writeConfiguration(editorConfiguration({}), "UnrealTournament.ini");
+    game.writeConfiguration(editorConfiguration({"milogo"}), "Other.ini");
 
-    expectSuccess(game.run({"make"}));
+    expectSuccess(runTool(game, {"make"}));
     EXPECT_FALSE(fs::exists(game.system() / "milogo.u")) << "compiled from the wrong configuration";
 
-    expectSuccess(game.run({"make", "ini=other.INI", "all"}));
+    expectSuccess(runTool(game, {"make", "ini=other.INI", "all"}));
     EXPECT_EQ(readFile(game.system() / "milogo.u"), kMilogoWithSound);
 }
 
 TEST_F(UccMake, WithoutAConfigurationFails) {
     fs::remove(game.system() / "UnrealTournament.ini");
-    game.writePackage(PackageSources("milogo"));
+    writePackage(game, PackageSources("milogo"));
 
-    const auto result = game.run({"make"});
+    const auto result = runTool(game, {"make"});
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.lines, std::vector<std::string>{
                                 "Error: Can't find configuration file UnrealTournament.ini"});
-    EXPECT_TRUE(game.systemFiles().empty());
+    EXPECT_TRUE(entries(game.system()).empty());
 }
 
 // The configuration as it can reach the tool, and whether milogo is built.
@@ -121,14 +122,19 @@ struct ConfigurationCase {
     bool compiles;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const ConfigurationCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class UccMakeConfiguration : public ::testing::TestWithParam<ConfigurationCase> {};
 
 TEST_P(UccMakeConfiguration, DecidesWhatIsCompiled) {
     GameFolder game;
-    game.writePackage(PackageSources("milogo"));
+    writePackage(game, PackageSources("milogo"));
     writeFile(game.system() / "UnrealTournament.ini", GetParam().configuration);
 
-    const auto result = game.run({"make", "all"});
+    const auto result = runTool(game, {"make", "all"});
 
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.lines.back(), kSuccess);
@@ -138,14 +144,14 @@ TEST_P(UccMakeConfiguration, DecidesWhatIsCompiled) {
 std::string lfOnlyPatched() {
     // A configuration with LF line ends is one line to the wizard's patch: it
     // finds no anchor, inserts nothing and ends that one line with CR LF.
-    return GameFolder::configuration({}, "\n") + "\r\n";
+    return editorConfiguration({}, "\n") + "\r\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UccMakeConfiguration,
     ::testing::Values(
-        ConfigurationCase{"CrLf", GameFolder::configuration({"milogo"}), true},
-        ConfigurationCase{"LfOnly", GameFolder::configuration({"milogo"}, "\n"), true},
+        ConfigurationCase{"CrLf", editorConfiguration({"milogo"}), true},
+        ConfigurationCase{"LfOnly", editorConfiguration({"milogo"}, "\n"), true},
         ConfigurationCase{"LfOnlyAfterTheWizardsPatch", lfOnlyPatched(), false},
         ConfigurationCase{"NamesInOtherCaseAndBlanks",
                           "[editor.editorengine]\r\n  editpackages = milogo \r\n", true},
@@ -153,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "[Engine.GameEngine]\r\nEditPackages=milogo\r\n"
                           "[Editor.EditorEngine]\r\nEditPackages=Core\r\n",
                           false},
-        ConfigurationCase{"PackageListedTwice", GameFolder::configuration({"milogo", "milogo"}),
-                          true}),
+        ConfigurationCase{"PackageListedTwice", editorConfiguration({"milogo", "milogo"}), true}),
     [](const auto& row) { return std::string(row.param.label); });
 
 // One fault put into the wizard's package, and the line the tool must print.
@@ -164,28 +169,33 @@ struct FaultCase {
     std::string error;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const FaultCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class UccMakeFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(UccMakeFault, PrintsTheErrorAndWritesNoPackage) {
     GameFolder game;
-    game.writeConfiguration({"milogo"});
+    game.writeConfiguration(editorConfiguration({"milogo"}));
     PackageSources sources("milogo");
-    game.writePackage(sources);
+    writePackage(game, sources);
     GetParam().spoil(sources, game);
     for (const auto& [file, lines] : sources.files)
-        writeFile(game.base() / "milogo" / "Classes" / file, joinLines(lines, "\r\n"));
+        writeFile(game.root() / "milogo" / "Classes" / file, joinLines(lines, "\r\n"));
 
-    const auto result = game.run({"make", "all"});
+    const auto result = runTool(game, {"make", "all"});
 
     EXPECT_EQ(result.exitCode, 1);
     ASSERT_GE(result.lines.size(), 2U) << result.output;
     EXPECT_EQ(result.lines[result.lines.size() - 2], GetParam().error) << result.output;
     EXPECT_EQ(result.lines.back(), kAborted);
-    EXPECT_EQ(game.systemFiles(), std::vector<std::string>{"UnrealTournament.ini"});
+    EXPECT_EQ(entries(game.system()), std::set<std::string>{"UnrealTournament.ini"});
 }
 
 void replaceMedia(const GameFolder& game, const std::string& file, const std::string& bytes) {
-    writeFile(game.base() / "milogo" / file, bytes);
+    writeFile(game.root() / "milogo" / file, bytes);
 }
 
 const std::string kHud = "..\\milogo\\Classes\\SplashHUDMutator.uc";
@@ -211,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "declaration"},
         FaultCase{"TextureMissing",
                   [](PackageSources&, const GameFolder& g) {
-                      fs::remove(g.base() / "milogo" / "Textures" / "logo.pcx");
+                      fs::remove(g.root() / "milogo" / "Textures" / "logo.pcx");
                   },
                   kHud + "(2) : Error, Can't find file 'Textures\\logo.pcx' for import"},
         FaultCase{"TextureNotAPcx",
@@ -242,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "powers of two"},
         FaultCase{"SoundMissing",
                   [](PackageSources&, const GameFolder& g) {
-                      fs::remove(g.base() / "milogo" / "Sounds" / "audio.wav");
+                      fs::remove(g.root() / "milogo" / "Sounds" / "audio.wav");
                   },
                   kHud + "(3) : Error, Can't find file 'Sounds\\audio.wav' for import"},
         FaultCase{"SoundNotRiff",
@@ -256,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
             kHud + "(3) : Error, 'Sounds\\audio.wav' is not a RIFF/WAVE file"},
         FaultCase{"SoundRiffButNotWave",
                   [](PackageSources&, const GameFolder& g) {
-                      std::string bytes = wavBytes(100);
+                      std::string bytes = wavBytes({.samples = 100});
                       bytes.replace(8, 4, "AVI ");
                       replaceMedia(g, "Sounds/audio.wav", bytes);
                   },
@@ -314,13 +324,13 @@ INSTANTIATE_TEST_SUITE_P(
                   kHud + "(9) : Error, Unterminated string"},
         FaultCase{"NoSourceFolder",
                   [](PackageSources& s, const GameFolder& g) {
-                      fs::remove_all(g.base() / "milogo");
+                      fs::remove_all(g.root() / "milogo");
                       s.files.clear();
                   },
                   "Error: Can't find files matching ..\\milogo\\Classes\\*.uc"},
         FaultCase{"NoSourcesInTheFolder",
                   [](PackageSources& s, const GameFolder& g) {
-                      fs::remove_all(g.base() / "milogo" / "Classes");
+                      fs::remove_all(g.root() / "milogo" / "Classes");
                       s.files = {{"notes.txt", {"class Splash expands Mutator;"}}};
                   },
                   "Error: Can't find files matching ..\\milogo\\Classes\\*.uc"}),

@@ -2,13 +2,25 @@
 // from the PCX header and the sound's length from the RIFF chunks, however
 // the chunks are laid out.
 
-#include "GameFolder.h"
+#include "WizardPackage.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace tavrin::testing {
 namespace {
+
+void put16(std::string& bytes, std::size_t at, unsigned value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    put16(bytes, at, value & 0xFFFF);
+    put16(bytes, at + 2, value >> 16);
+}
 
 // The 8-byte chunk header and the body, padded to an even size as RIFF
 // wants; `declaredSize` overrides the size the header claims.
@@ -63,16 +75,21 @@ struct MediaCase {
     std::string soundLine;
 };
 
+// The row's label, as the test listing shows it.
+void PrintTo(const MediaCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
 class UccMakeMedia : public ::testing::TestWithParam<MediaCase> {};
 
 TEST_P(UccMakeMedia, ListsWhatTheHeadersSay) {
     GameFolder game;
-    game.writeConfiguration({"milogo"});
-    game.writePackage(PackageSources("milogo"));
-    writeFile(game.base() / "milogo" / "Textures" / "logo.pcx", GetParam().texture);
-    writeFile(game.base() / "milogo" / "Sounds" / "audio.wav", GetParam().sound);
+    game.writeConfiguration(editorConfiguration({"milogo"}));
+    writePackage(game, PackageSources("milogo"));
+    writeFile(game.root() / "milogo" / "Textures" / "logo.pcx", GetParam().texture);
+    writeFile(game.root() / "milogo" / "Sounds" / "audio.wav", GetParam().sound);
 
-    const auto result = game.run({"make"});
+    const auto result = runTool(game, {"make"});
 
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::vector<std::string> lines = linesOf(readFile(game.system() / "milogo.u"));
@@ -88,10 +105,13 @@ const std::string kSoundUnknown = "Sound: KestalVoice from Sounds\\audio.wav, le
 INSTANTIATE_TEST_SUITE_P(
     Cases, UccMakeMedia,
     ::testing::Values(
-        MediaCase{"CanonicalFiles", pcxBytes(128, 128), wavBytes(33075), kTexture128, kSound150},
-        MediaCase{"PictureNotAtTheOrigin", pcxSpanning(16, 100, 79, 163), wavBytes(33075),
+        MediaCase{"CanonicalFiles", pcxBytes(128, 128), wavBytes({.samples = 33075}), kTexture128,
+                  kSound150},
+        MediaCase{"PictureNotAtTheOrigin", pcxSpanning(16, 100, 79, 163),
+                  wavBytes({.samples = 33075}),
                   "Texture: KestalLogo from Textures\\logo.pcx, 64x64", kSound150},
-        MediaCase{"SidesNeedingTheHighByte", pcxSpanning(0, 0, 511, 1023), wavBytes(33075),
+        MediaCase{"SidesNeedingTheHighByte", pcxSpanning(0, 0, 511, 1023),
+                  wavBytes({.samples = 33075}),
                   "Texture: KestalLogo from Textures\\logo.pcx, 512x1024", kSound150},
         MediaCase{"ChunkOfOddSizeBeforeTheFormat", pcxBytes(128, 128),
                   riff(chunk("LIST", "abc") + chunk("fmt ", formatBody(22050)) +

@@ -1,7 +1,7 @@
 // The run without arguments, which the wizard makes when the game has no
 // configuration yet.
 
-#include "GameFolder.h"
+#include "WizardPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,11 @@ bool onlyCrLfLineEnds(const std::string& text) {
 
 TEST(UccSetupRun, WithoutDefaultIniWritesTheBuiltInConfigurationWithCrLf) {
     GameFolder game;
-    const auto result = game.run({});
+    const auto result = runTool(game, {});
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find("ucc.exe"), std::string::npos) << "no banner: " << result.output;
 
-    ASSERT_EQ(game.systemFiles(), std::vector<std::string>{"UnrealTournament.ini"});
+    ASSERT_EQ(entries(game.system()), std::set<std::string>{"UnrealTournament.ini"});
     const std::string written = readFile(game.system() / "UnrealTournament.ini");
     EXPECT_TRUE(onlyCrLfLineEnds(written));
     EXPECT_EQ(editPackages(written), kStockPackages);
@@ -58,7 +58,7 @@ TEST(UccSetupRun, CopiesDefaultIniByteForByte) {
         "[Editor.EditorEngine]\r\nEditPackages=Core\nEditPackages=Mine\r\x1A";
     writeFile(game.system() / "default.INI", shipped);
 
-    ASSERT_EQ(game.run({}).exitCode, 0);
+    ASSERT_EQ(runTool(game, {}).exitCode, 0);
     EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), shipped);
 }
 
@@ -68,6 +68,11 @@ struct KeptConfigurationCase {
     bool defaultIni;
     bool noConfig;
 };
+
+// The row's label, as the test listing shows it.
+void PrintTo(const KeptConfigurationCase& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class UccSetupRunKeeps : public ::testing::TestWithParam<KeptConfigurationCase> {};
 
@@ -79,14 +84,14 @@ TEST_P(UccSetupRunKeeps, TheFolderAsItWas) {
         writeFile(game.system() / param.existingName, "[Engine.GameEngine]\r\nUser=1\r\n");
     if (param.defaultIni)
         writeFile(game.system() / "Default.ini", "[Editor.EditorEngine]\r\n");
-    const auto before = game.systemFiles();
+    const auto before = entries(game.system());
     ToolProcess::Environment environment;
     if (param.noConfig)
         environment.emplace_back("UCC_STANDIN_NO_CONFIG", "1");
 
-    ASSERT_EQ(game.run({}, environment).exitCode, 0);
+    ASSERT_EQ(runTool(game, {}, environment).exitCode, 0);
 
-    EXPECT_EQ(game.systemFiles(), before);
+    EXPECT_EQ(entries(game.system()), before);
     if (*param.existingName != '\0') {
         EXPECT_EQ(readFile(game.system() / param.existingName),
                   "[Engine.GameEngine]\r\nUser=1\r\n");

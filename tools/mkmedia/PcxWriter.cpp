@@ -1,6 +1,8 @@
 #include "tools/mkmedia/PcxWriter.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace tavrin::mkmedia {
 
@@ -26,15 +28,29 @@ void encodeLine(std::string& out, const std::uint8_t* line, int length) {
     }
 }
 
+// The value plane `plane` holds for a pixel of palette index `index`.
+unsigned planeValue(const IndexedPicture& picture, const PcxLayout& layout, int plane,
+                    std::uint8_t index) {
+    if (layout.planes > 1 && layout.bitsPerPixel == 8) {
+        const Rgb& c = picture.palette[index];
+        const std::uint8_t components[] = {c.r, c.g, c.b};
+        return plane < 3 ? components[plane] : 0;
+    }
+    const unsigned mask = (1U << layout.bitsPerPixel) - 1;
+    return (static_cast<unsigned>(index) >> (plane * layout.bitsPerPixel)) & mask;
+}
+
 } // namespace
 
-std::string encodePcx(const IndexedPicture& picture) {
-    const int bytesPerLine = picture.width + (picture.width & 1);
+std::string encodePcx(const IndexedPicture& picture, const PcxLayout& layout) {
+    // Scan lines are a whole number of 16-bit words.
+    int bytesPerLine = (picture.width * layout.bitsPerPixel + 7) / 8;
+    bytesPerLine += bytesPerLine & 1;
     std::string out;
     out += static_cast<char>(10); // ZSoft
     out += static_cast<char>(5);  // version 3.0 with palette
     out += static_cast<char>(1);  // run-length encoding
-    out += static_cast<char>(8);  // bits per pixel per plane
+    out += static_cast<char>(layout.bitsPerPixel);
     putWord(out, 0);
     putWord(out, 0);
     putWord(out, picture.width - 1);
@@ -47,8 +63,8 @@ std::string encodePcx(const IndexedPicture& picture) {
         out += static_cast<char>(c.g);
         out += static_cast<char>(c.b);
     }
-    out += '\0';                 // reserved
-    out += static_cast<char>(1); // planes
+    out += '\0'; // reserved
+    out += static_cast<char>(layout.planes);
     putWord(out, bytesPerLine);
     putWord(out, 1); // colour palette
     putWord(out, 0);
@@ -57,15 +73,27 @@ std::string encodePcx(const IndexedPicture& picture) {
 
     std::vector<std::uint8_t> line(static_cast<std::size_t>(bytesPerLine), 0);
     for (int y = 0; y < picture.height; ++y) {
-        std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y * picture.width),
-                    picture.width, line.begin());
-        encodeLine(out, line.data(), bytesPerLine);
+        for (int plane = 0; plane < layout.planes; ++plane) {
+            std::fill(line.begin(), line.end(), std::uint8_t{0});
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint8_t index =
+                    picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+                // Pixels fill each byte from its high bits down.
+                const int bit = x * layout.bitsPerPixel;
+                const int shift = 8 - layout.bitsPerPixel - bit % 8;
+                line[static_cast<std::size_t>(bit / 8)] |=
+                    static_cast<std::uint8_t>(planeValue(picture, layout, plane, index) << shift);
+            }
+            encodeLine(out, line.data(), bytesPerLine);
+        }
     }
-    out += static_cast<char>(12);
-    for (const Rgb& c : picture.palette) {
-        out += static_cast<char>(c.r);
-        out += static_cast<char>(c.g);
-        out += static_cast<char>(c.b);
+    if (layout.bitsPerPixel == 8 && layout.planes == 1) {
+        out += static_cast<char>(12);
+        for (const Rgb& c : picture.palette) {
+            out += static_cast<char>(c.r);
+            out += static_cast<char>(c.g);
+            out += static_cast<char>(c.b);
+        }
     }
     return out;
 }

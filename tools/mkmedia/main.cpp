@@ -4,11 +4,11 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
-#include "tools/ucc/DefaultConfig.h"
 #include "tools/mkmedia/Greeting.h"
 #include "tools/mkmedia/LogoPicture.h"
 #include "tools/mkmedia/PcxWriter.h"
 #include "tools/mkmedia/WavWriter.h"
+#include "tools/ucc/DefaultConfig.h"
 
 #include <cstdio>
 #include <string>

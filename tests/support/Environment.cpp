@@ -1,4 +1,4 @@
-#pragma once
+#include "tests/support/Environment.h"
 
 #include <cstdlib>
 
@@ -8,10 +8,9 @@
 
 namespace tavrin::testing {
 
-// Sets a variable of our own environment, which the programs we start inherit.
 // On Windows both the C runtime's copy and the system's are set: getenv reads
 // the first, CreateProcess hands on the second.
-inline void setVariable(const char* name, const char* value) {
+void setVariable(const char* name, const char* value) {
 #ifdef _WIN32
     ::_putenv_s(name, value);
     ::SetEnvironmentVariableA(name, value);
@@ -20,7 +19,7 @@ inline void setVariable(const char* name, const char* value) {
 #endif
 }
 
-inline void clearVariable(const char* name) {
+void clearVariable(const char* name) {
 #ifdef _WIN32
     ::_putenv_s(name, "");
     ::SetEnvironmentVariableA(name, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TempDir.h"
 #include "build/GameTool.h"
+#include "tests/support/Files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -122,32 +122,6 @@ private:
     bool running_ = false;
     bool written_ = false;
     std::chrono::steady_clock::time_point startedAt_{};
-};
-
-// The stand-in tool at `where`. Links to files are a privilege on Windows; a
-// copy runs the same.
-inline void placeTool(const std::filesystem::path& where) {
-#ifdef _WIN32
-    std::filesystem::copy_file(UCC_STANDIN, where);
-#else
-    std::filesystem::create_symlink(UCC_STANDIN, where);
-#endif
-}
-
-// A game installation in a temporary folder: BASE\System, and the stand-in
-// tool as BASE\System\ucc.exe.
-class GameFolder {
-public:
-    GameFolder() {
-        std::filesystem::create_directories(dir_ / "System");
-        placeTool(dir_ / "System" / "ucc.exe");
-    }
-
-    std::string base() const { return dir_.str(); }
-    std::filesystem::path system() const { return dir_ / "System"; }
-
-private:
-    TempDir dir_;
 };
 
 } // namespace tavrin::testing

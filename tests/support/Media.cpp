@@ -1,0 +1,43 @@
+#include "tests/support/Media.h"
+
+#include "tools/mkmedia/LogoPicture.h"
+#include "tools/mkmedia/PcxWriter.h"
+#include "tools/mkmedia/WavWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tavrin::testing {
+
+std::string pcxBytes(int width, int height, int bitsPerPixel, int planes) {
+    mkmedia::IndexedPicture picture;
+    picture.width = width;
+    picture.height = height;
+    // Diagonal stripes, so that runs of every length and values above 0xC0
+    // (which always take a count byte) both occur.
+    picture.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.pixels.push_back(static_cast<std::uint8_t>((x / 8 + y) & 0xFF));
+    }
+    for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+        const auto level = static_cast<std::uint8_t>(i);
+        picture.palette[i] = {level, level, static_cast<std::uint8_t>(255 - level)};
+    }
+    return mkmedia::encodePcx(picture, {bitsPerPixel, planes});
+}
+
+std::string wavBytes(const WavShape& shape) {
+    const auto size = static_cast<std::size_t>(shape.samples) *
+                      static_cast<std::size_t>(shape.channels * shape.bitsPerSample / 8);
+    std::vector<std::uint8_t> data(size, 0);
+    if (shape.bitsPerSample == 8) {
+        for (std::size_t i = 0; i < size; ++i)
+            data[i] = static_cast<std::uint8_t>((i / 10) % 2 ? 168 : 88);
+    }
+    return mkmedia::encodeWav(data,
+                              {shape.rate, shape.channels, shape.bitsPerSample, shape.format});
+}
+
+} // namespace tavrin::testing

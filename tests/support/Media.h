@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// Pictures and sounds for the tests, made by the demo media's own encoders.
+namespace tavrin::testing {
+
+// A PCX picture of `width` x `height` in a pattern of many colours, stored
+// with `bitsPerPixel` in `planes` planes (8 in 3 is a true-colour picture).
+std::string pcxBytes(int width, int height, int bitsPerPixel = 8, int planes = 1);
+
+// What a test wave file says of itself; the defaults are what the game takes.
+struct WavShape {
+    int rate = 22050;
+    int channels = 1;
+    int bitsPerSample = 8;
+    int format = 1; // 1: PCM
+    int samples = 2205;
+};
+
+// A wave file of `shape`: a square tone, or silence when not 8-bit.
+std::string wavBytes(const WavShape& shape = {});
+
+} // namespace tavrin::testing

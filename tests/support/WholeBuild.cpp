@@ -1,0 +1,49 @@
+#include "tests/support/WholeBuild.h"
+
+#include "package/Workspace.h"
+#include "tests/support/Files.h"
+
+#include <stdexcept>
+
+namespace tavrin::testing {
+
+std::string prepareLogoPackage(const std::string& gameBase, const std::string& name) {
+    const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
+    const package::PackageInputs inputs{name, media + "imagemagick-256-colours-64.pcx",
+                                        media + "sox-mono-8-bit-22050.wav", true};
+    build::Cursor cursor(gameBase);
+    const package::PrepareOutcome prepared = package::prepare(gameBase, inputs, cursor);
+    if (!prepared.created)
+        throw std::runtime_error("the logo package could not be prepared in " + gameBase);
+    return prepared.base;
+}
+
+build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const std::string& name,
+                              const std::function<void()>& whileLive,
+                              const std::function<void()>& keepAlive) {
+    build::Cursor cursor((std::filesystem::path(base) / "System").string());
+    build::WaitHooks hooks;
+    hooks.setProgress = [&](int position) {
+        if (position == 0 && whileLive)
+            whileLive();
+    };
+    hooks.keepAlive = keepAlive;
+    return build::runBuild({base, name, true, 128}, cursor, tool, hooks);
+}
+
+bool buildOnce(const std::string& base, const std::string& name,
+               const std::function<void()>& whileLive) {
+    build::GameTool tool(base);
+    return buildWith(tool, base, name, whileLive).result == build::BuildOutcome::Result::Built;
+}
+
+std::set<std::string> configurationFiles(const std::filesystem::path& system) {
+    std::set<std::string> names;
+    for (const std::string& name : entries(system)) {
+        if (std::filesystem::path(name).extension() == ".ini")
+            names.insert(name);
+    }
+    return names;
+}
+
+} // namespace tavrin::testing

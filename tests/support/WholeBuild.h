@@ -1,0 +1,33 @@
+#pragma once
+
+#include "build/BuildRun.h"
+#include "build/GameTool.h"
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+// Whole builds through the wizard's own build, for the tests that interrupt
+// one and check that the next brings the user's configuration back.
+namespace tavrin::testing {
+
+// The logo package `name` as "Compilar" finds it, prepared in the game folder
+// `gameBase` from the committed sample media; returns BASE.
+std::string prepareLogoPackage(const std::string& gameBase, const std::string& name);
+
+// "Compilar" on the package `name` in BASE with `tool`, standing in the
+// System folder as after an earlier build; `whileLive` runs as the tool is
+// started to compile, with the patched copy live. Returns the outcome.
+build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const std::string& name,
+                              const std::function<void()>& whileLive = {},
+                              const std::function<void()>& keepAlive = {});
+
+// The same with the game's tool; returns whether NAME.u was built.
+bool buildOnce(const std::string& base, const std::string& name,
+               const std::function<void()>& whileLive = {});
+
+// The configuration files (*.ini) in `system`, by name.
+std::set<std::string> configurationFiles(const std::filesystem::path& system);
+
+} // namespace tavrin::testing
