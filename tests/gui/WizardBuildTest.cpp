@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 using namespace tavrin;
@@ -39,10 +38,6 @@ protected:
     void TearDown() override {
         clearVariable("UCC_STANDIN_DELAY_AFTER_MS");
         clearVariable("UCC_STANDIN_DELAY_BEFORE_MS");
-        // A tool still holding on after the test would keep the runner's
-        // output open until it ends.
-        const std::string stray = "pkill -f '" + (game.system() / "ucc.exe").string() + "'";
-        [[maybe_unused]] const int ignored = std::system(stray.c_str());
         WizardFixture::TearDown();
     }
 
@@ -290,6 +285,8 @@ TEST_F(WizardBuildTest, ThePackageAppearingEndsTheWaitWhileTheToolRuns) {
     click("compilar");
     EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(tools.size(), 1U);
+    EXPECT_FALSE(tools[0]->hasEnded()) << "the tool still runs; the test's end stops it";
 }
 
 TEST_F(WizardBuildTest, ACloseRequestDuringTheWaitIsHandledAfterIt) {

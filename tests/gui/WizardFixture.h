@@ -4,6 +4,8 @@
 #include "app/WizardState.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/HeldTool.h"
+#include "tests/support/HeldTool.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
 #include "wizard/Unit1.h"
@@ -58,6 +60,8 @@ protected:
     }
 
     void TearDown() override {
+        for (const auto& tool : tools)
+            tool->stop();
         form.reset();
         captureBoxes(nullptr);
     }
@@ -74,8 +78,12 @@ protected:
             ++aboutOpenings;
             aboutHid = mainWindow;
         };
-        env.makeTool = [](const std::string& base) {
-            return std::make_unique<build::GameTool>(base);
+        // The game's tool (the stand-in), held here too, so that one a build
+        // left running is stopped when the test ends.
+        env.makeTool = [this](const std::string& base) -> std::unique_ptr<build::Tool> {
+            auto tool = std::make_shared<build::GameTool>(base);
+            tools.push_back(tool);
+            return std::make_unique<HeldTool>(tool);
         };
         return env;
     }
@@ -158,6 +166,8 @@ protected:
     BoxLog boxes;
     std::unique_ptr<WizardState> state;
     std::unique_ptr<TForm1> form;
+    // Every tool a build was given, in order.
+    std::vector<std::shared_ptr<build::Tool>> tools;
     int sizeChooserOpenings = 0;
     int sizeOffered = 0;
     QWidget* aboutHid = nullptr;
