@@ -1,5 +1,6 @@
 #include "WizardFixture.h"
 #include "tests/support/Environment.h"
+#include "tests/support/FakeTool.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -191,6 +192,17 @@ TEST_F(WizardBuildTest, BrokenMediaFailTheBuildAndCompilingAgainFailsTheSameWay)
     boxes.messages.clear();
     click("compilar");
     EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(WizardBuildTest, AToolThatCannotStartFailsTheBuild) {
+    auto tool = std::make_shared<FakeTool>();
+    tool->refuseStart = true;
+    nextTool = tool;
+    const std::string before = configuration();
+    reachStep3();
+    click("compilar");
+    EXPECT_EQ(tool->starts, (std::vector<std::vector<std::string>>{{"make", "all"}}));
+    expectFailedBuildLeftNothing(before);
 }
 
 TEST_F(WizardBuildTest, TheAnchorTwiceStillBuildsAndRestores) {

@@ -5,7 +5,6 @@
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/HeldTool.h"
-#include "tests/support/HeldTool.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
 #include "wizard/Unit1.h"
@@ -81,7 +80,9 @@ protected:
         // The game's tool (the stand-in), held here too, so that one a build
         // left running is stopped when the test ends.
         env.makeTool = [this](const std::string& base) -> std::unique_ptr<build::Tool> {
-            auto tool = std::make_shared<build::GameTool>(base);
+            std::shared_ptr<build::Tool> tool = nextTool;
+            if (tool == nullptr)
+                tool = std::make_shared<build::GameTool>(base);
             tools.push_back(tool);
             return std::make_unique<HeldTool>(tool);
         };
@@ -166,6 +167,8 @@ protected:
     BoxLog boxes;
     std::unique_ptr<WizardState> state;
     std::unique_ptr<TForm1> form;
+    // The tool the next builds get instead of the stand-in, when set.
+    std::shared_ptr<build::Tool> nextTool;
     // Every tool a build was given, in order.
     std::vector<std::shared_ptr<build::Tool>> tools;
     int sizeChooserOpenings = 0;
