@@ -431,14 +431,8 @@ void TForm1::compila() {
 
     const build::BuildRequest request{state_.ruta_base, toStd(packageName()),
                                       checksound->isChecked(), state_.tamano_logo};
-    build::WaitHooks hooks;
-    hooks.setProgress = [this](int position) {
-        ProgressBar->setValue(position);
-        ProgressBar->repaint();
-    };
-    hooks.keepAlive = [this] { keepAlive(); };
     const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.ruta_base);
-    const build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, hooks);
+    const build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
     if (outcome.cleanedUp)
         state_.limpiado = true;
 
@@ -459,8 +453,15 @@ void TForm1::compila() {
         showMessage(QStringLiteral("Hubo algún error al compilar."));
 }
 
-void TForm1::keepAlive() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+build::WaitHooks TForm1::waitHooks() {
+    build::WaitHooks hooks;
+    hooks.setProgress = [this](int position) {
+        ProgressBar->setValue(position);
+        ProgressBar->repaint();
+    };
+    // The window paints while the build waits; input waits its turn.
+    hooks.keepAlive = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return hooks;
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "app/WizardState.h"
 #include "build/GameTool.h"
+#include "build/ToolRuns.h"
 
 #include <QString>
 #include <QWidget>
@@ -75,8 +76,8 @@ private:
     void nextInStep2();
     void limpiar();
     QString packageName() const;
-    // Runs while the build waits: the window paints, input waits its turn.
-    void keepAlive();
+    // What the build's waits do to the window: the bar, and painting.
+    build::WaitHooks waitHooks();
     void setMemoLine(int index, const QString& text);
     // The folder the file dialogs open in: where the file work stands.
     QString dialogFolder() const;
