@@ -2,35 +2,18 @@
 // font, ending at its first paint: the fair yardstick of the start-up
 // benchmark, since any window that shows text pays for starting the font
 // system, which the bare window never does.
+#include "FirstPaint.h"
 #include "windows/WindowFonts.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QWidget>
-#include <unistd.h>
-
-namespace {
-
-class FirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow())
-            ::_exit(0);
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    FirstPaint watcher;
-    application.installEventFilter(&watcher);
+    tavrin::bench::watchForFirstPaint();
     QWidget window;
-    window.setWindowTitle(QStringLiteral("tavrin"));
-    window.setGeometry(248, 114, 548, 340);
+    tavrin::bench::placeLikeTheWizard(window);
     // Set on the window as the wizard sets it, so the label inherits it.
     window.setFont(tavrin::classicFont());
     auto* label = new QLabel(QStringLiteral("Creación del logo para Unreal Tournament"), &window);

@@ -286,23 +286,9 @@ TEST_F(PlatformTest, AWaitTimesOutWhileTheProcessRuns) {
 }
 
 // Puts PATH back as it was, whatever the test did to it.
-class PathGuard {
+class PathGuard : public tavrin::testing::VariableGuard {
 public:
-    PathGuard() {
-        if (const char* path = std::getenv("PATH"))
-            saved_ = path;
-    }
-    ~PathGuard() {
-        if (saved_)
-            tavrin::testing::setVariable("PATH", saved_->c_str());
-        else
-            tavrin::testing::clearVariable("PATH");
-    }
-    PathGuard(const PathGuard&) = delete;
-    PathGuard& operator=(const PathGuard&) = delete;
-
-private:
-    std::optional<std::string> saved_;
+    PathGuard() : VariableGuard("PATH") {}
 };
 
 TEST_F(PlatformTest, AProgramIsFoundInTheFirstFolderOfPathThatHoldsIt) {

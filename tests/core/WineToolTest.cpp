@@ -47,23 +47,9 @@ std::string programHeader(std::uint32_t offset, const std::string& signature) {
 const std::string kWindowsProgram = programHeader(0x80, std::string("PE\0\0", 4));
 
 // Puts PATH back as it was, whatever the test did to it.
-class PathGuard {
+class PathGuard : public tavrin::testing::VariableGuard {
 public:
-    PathGuard() {
-        if (const char* path = std::getenv("PATH"))
-            saved_ = path;
-    }
-    ~PathGuard() {
-        if (saved_)
-            tavrin::testing::setVariable("PATH", saved_->c_str());
-        else
-            tavrin::testing::clearVariable("PATH");
-    }
-    PathGuard(const PathGuard&) = delete;
-    PathGuard& operator=(const PathGuard&) = delete;
-
-private:
-    std::optional<std::string> saved_;
+    PathGuard() : VariableGuard("PATH") {}
 };
 
 // A game folder whose tool is a Windows program, with PATH reduced to a

@@ -1,3 +1,4 @@
+#include "ModalRun.h"
 #include "windows/Unit2.h"
 
 #include <QFontDatabase>
@@ -42,17 +43,8 @@ protected:
     // action inside its event loop. A window that stays open is closed by
     // force after a long guard time so the test fails instead of hanging.
     bool execWith(const std::function<void()>& action) {
-        bool forced = false;
-        QTimer::singleShot(0, &form, action);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &form, [&] {
-            forced = true;
-            form.QDialog::done(QDialog::Rejected);
-        });
-        guard.start(10000);
-        form.execHiding(&mainWindow);
-        return !forced;
+        return tavrin::testing::runModal(
+            form, [this] { form.execHiding(&mainWindow); }, action);
     }
 
     QWidget mainWindow;

@@ -1,3 +1,4 @@
+#include "ModalRun.h"
 #include "app/Boxes.h"
 #include "windows/JpegDecode.h"
 #include "windows/JpegPicture.h"
@@ -15,38 +16,19 @@ using tavrin::TForm3;
 
 namespace {
 
-// Opens the window modally as the wizard does and runs action inside its
-// event loop. A window that does not close is closed by force after a long
-// guard time, so a fault fails the test instead of hanging it.
+// Opens the window modally and runs action inside its event loop.
 bool execWith(QDialog& dialog, const std::function<void()>& action) {
-    bool forced = false;
-    QTimer::singleShot(0, &dialog, action);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&] {
-        forced = true;
-        dialog.QDialog::done(QDialog::Rejected);
-    });
-    guard.start(10000);
-    dialog.exec();
-    return !forced;
+    return tavrin::testing::runModal(
+        dialog, [&] { dialog.exec(); }, action);
 }
 
 // Asks for the size as the wizard does, starting from `size`, with action
 // run inside the window's event loop; empty when the window had to be closed
 // by force.
 std::optional<int> askWith(TForm3& form, int size, const std::function<void()>& action) {
-    bool forced = false;
-    QTimer::singleShot(0, &form, action);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &form, [&] {
-        forced = true;
-        form.QDialog::done(QDialog::Rejected);
-    });
-    guard.start(10000);
-    const int answer = form.askSize(size);
-    if (forced)
+    int answer = 0;
+    if (!tavrin::testing::runModal(
+            form, [&] { answer = form.askSize(size); }, action))
         return std::nullopt;
     return answer;
 }

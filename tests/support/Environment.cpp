@@ -28,4 +28,16 @@ void clearVariable(const char* name) {
 #endif
 }
 
+VariableGuard::VariableGuard(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name))
+        saved_ = value;
+}
+
+VariableGuard::~VariableGuard() {
+    if (saved_)
+        setVariable(name_.c_str(), saved_->c_str());
+    else
+        clearVariable(name_.c_str());
+}
+
 } // namespace tavrin::testing
