@@ -93,7 +93,11 @@ void TForm2::createControls() {
     Panel1 = new QLabel(QStringLiteral("Panel1"), this);
     makePanel(Panel1, QStringLiteral("Panel1"), {8, 8, 305, 73});
     Panel1->setAlignment(Qt::AlignCenter);
+    // The title paints its own background, in the window's white, so the
+    // caption shows only where the title, as long as it is typed so far,
+    // does not cover it.
     Label1 = makeLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("tavrin"), {32, 16}, red);
+    Label1->setAutoFillBackground(true);
     Label1->setFont(ledFont(35));
     Label1->adjustSize();
     Label7 =

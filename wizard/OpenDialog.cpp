@@ -3,13 +3,51 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <deque>
+#include <functional>
 
 namespace tavrin {
 
 namespace {
 std::deque<std::optional<QString>> answers;
 QString offered;
+
+// Where Qt's file dialog keeps its history, last folder and layout: nowhere.
+// The program stores nothing on the machine, and Qt offers no switch to keep
+// its dialog from saving them when it is destroyed. Under a device file no
+// folder can ever be made, for any user, so those writes find no place and
+// nothing of another program's is read back either. Windows keeps the
+// user's settings in the registry, which no path moves.
+void keepDialogStateUnsaved() {
+    static const bool done = [] {
+        const QString nowhere = QStringLiteral("/dev/null/tavrin");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, nowhere);
+        return true;
+    }();
+    (void)done;
+}
+
+// Qt's file dialog with the confirmation check made while it still shows, so
+// that the boxes of the check come up over it. Qt has by then dealt with a
+// folder or a missing file; the check itself never keeps the dialog open.
+class CheckingFileDialog : public QFileDialog {
+public:
+    CheckingFileDialog(QWidget* parent, const QString& title,
+                       std::function<void(const QString&)> confirmed)
+        : QFileDialog(parent, title), confirmed_(std::move(confirmed)) {}
+
+    void done(int result) override {
+        if (result == QDialog::Accepted && !selectedFiles().isEmpty())
+            confirmed_(QDir::toNativeSeparators(selectedFiles().constFirst()));
+        QFileDialog::done(result);
+    }
+
+private:
+    std::function<void(const QString&)> confirmed_;
+};
 } // namespace
 
 OpenDialog::OpenDialog(QString title, QString filter, QString fileName, bool fileMustExist,
@@ -19,6 +57,10 @@ OpenDialog::OpenDialog(QString title, QString filter, QString fileName, bool fil
 
 void OpenDialog::answerNext(std::optional<QString> answer) {
     answers.push_back(std::move(answer));
+}
+
+void OpenDialog::forgetAnswers() {
+    answers.clear();
 }
 
 QString OpenDialog::lastOffered() {
@@ -32,34 +74,44 @@ bool OpenDialog::execute(QWidget* parent, const QString& folder) {
     offered = opening;
     Q_EMIT shown();
 
-    std::optional<QString> chosen;
+    // A confirmed file is offered next time, and then checked.
+    bool confirmed = false;
+    const auto confirm = [this, &confirmed](const QString& file) {
+        confirmed = true;
+        fileName_ = file;
+        Q_EMIT canClose(file);
+    };
     if (!answers.empty()) {
-        chosen = answers.front();
+        const std::optional<QString> answer = answers.front();
         answers.pop_front();
-    } else {
-        QFileDialog dialog(parent, title_);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setOption(QFileDialog::ReadOnly, false);
-        dialog.setFileMode(fileMustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter(filter_);
-        const QFileInfo info(opening);
-        if (info.isAbsolute()) {
-            dialog.setDirectory(info.absolutePath());
-            dialog.selectFile(info.fileName());
-        } else {
-            dialog.setDirectory(folder);
-            dialog.selectFile(opening);
-        }
-        dialog.setSizeGripEnabled(true);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+        if (answer)
+            confirm(*answer);
+        return confirmed;
     }
-    if (!chosen)
-        return false;
-    fileName_ = *chosen;
-    Q_EMIT canClose(*chosen);
-    return true;
+    // Windows has a dialog of its own, which the user knows; elsewhere the
+    // dialog is Qt's, kept from saving its state before it reads it.
+#ifndef Q_OS_WIN
+    keepDialogStateUnsaved();
+#endif
+    CheckingFileDialog dialog(parent, title_, confirm);
+#ifndef Q_OS_WIN
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setFileMode(fileMustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(filter_);
+    const QFileInfo info(opening);
+    if (info.isAbsolute()) {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    } else {
+        dialog.setDirectory(folder);
+        dialog.selectFile(opening);
+    }
+    dialog.setSizeGripEnabled(true);
+    dialog.exec();
+    return confirmed;
 }
 
 } // namespace tavrin

@@ -11,7 +11,8 @@ namespace tavrin {
 
 // A file-open dialog as the wizard uses it: a title, one filter, the file name
 // it offers, and two notifications, one when it is shown and one when the user
-// confirms a file. The confirmation check never keeps the dialog open.
+// confirms a file, while the dialog still shows, so that what the check says
+// comes up over it. The check never keeps the dialog open.
 class OpenDialog : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
     // Tests answer the next opening instead of a person: a file name, or
     // std::nullopt for Cancel. Each opening takes one answer.
     static void answerNext(std::optional<QString> answer);
+    // Drops the answers no opening took, so that none is left for a later test.
+    static void forgetAnswers();
     // The file name the last opening offered.
     static QString lastOffered();
 

@@ -182,13 +182,11 @@ void TForm1::createControls() {
     botoncancel = makeButton(this, "botoncancel", {328, 296, 81, 25}, QStringLiteral("Cancelar"));
     botoncancel->setEnabled(false);
 
-    OpenDialog1 =
-        new OpenDialog(QStringLiteral("Seleccionar imagen"), QStringLiteral("*.pcx (*.pcx)"),
-                       QStringLiteral("*.pcx"), true, this);
+    OpenDialog1 = new OpenDialog(QStringLiteral("Seleccionar imagen"), QStringLiteral("*.pcx"),
+                                 QStringLiteral("*.pcx"), true, this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog2 =
-        new OpenDialog(QStringLiteral("Seleccionar audio"), QStringLiteral("*.wav (*.wav)"),
-                       QStringLiteral("*.wav"), false, this);
+    OpenDialog2 = new OpenDialog(QStringLiteral("Seleccionar audio"), QStringLiteral("*.wav"),
+                                 QStringLiteral("*.wav"), false, this);
     OpenDialog2->setObjectName(QStringLiteral("OpenDialog2"));
 
     setTabOrder(nombre_logo, ruta_foto);
@@ -466,11 +464,15 @@ build::WaitHooks TForm1::waitHooks() {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    // Enter is Next and Esc is Cancel wherever the focus is, as long as the
-    // button can be used; Space still presses the focused button.
+    // Enter presses the focused button, as in any dialog: a keyboard user who
+    // tabbed to Cancel means Cancel. Anywhere else Enter is the default
+    // button's, as long as it can be used. Esc is Cancel wherever the focus
+    // is; Space presses the focused button by itself.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (botonsig->isVisible() && botonsig->isEnabled())
-            botonsig->click();
+        auto* const focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* const target = focused != nullptr ? focused : botonsig;
+        if (target->isVisible() && target->isEnabled())
+            target->click();
         return;
     }
     if (key == Qt::Key_Escape) {

@@ -90,7 +90,9 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
         win32::appendQuoted(commandLine, win32::widen(argument));
 
     // Standard input at its end, so that a question of the tool cannot hang
-    // the build; its output goes where ours goes.
+    // the build; its output goes where ours goes when we have somewhere (a
+    // console we were started from, or a file), so that what the tool says
+    // can still be read there.
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Handle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -105,10 +107,14 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
     startup.hStdOutput = output.get();
     startup.hStdError = error.get();
 
-    // Suspended until it is in its job, so that nothing it starts escapes.
+    // The tool runs in a console of its own, minimised and not activated:
+    // never in ours, if we have one, so that closing either window cannot end
+    // the other in the middle of a build. Suspended until it is in its job,
+    // so that nothing it starts escapes.
     PROCESS_INFORMATION started{};
     if (!::CreateProcessW(native.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                          CREATE_SUSPENDED, nullptr, directory.c_str(), &startup, &started))
+                          CREATE_NEW_CONSOLE | CREATE_SUSPENDED, nullptr, directory.c_str(),
+                          &startup, &started))
         return false;
     // Where jobs cannot nest (before Windows 8, when we are in a job
     // ourselves) the program runs without one, and terminate() reaches only

@@ -3,12 +3,14 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using tavrin::TForm2;
 
@@ -180,4 +182,86 @@ TEST_F(AboutWindow, TitleUsesTheSegmentDisplayFontWhenInstalled) {
     const QFontInfo used(title()->font());
     EXPECT_EQ(used.family(), QStringLiteral("DSEG14 Classic"));
     EXPECT_EQ(used.pixelSize(), 35);
+}
+
+namespace {
+
+struct AboutKey {
+    const char* name;
+    Qt::Key key;
+};
+
+// The row's label, as the test listing shows it.
+void PrintTo(const AboutKey& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AboutWindowKeys : public AboutWindow, public ::testing::WithParamInterface<AboutKey> {};
+
+} // namespace
+
+// The "x" button is the only control and holds the focus: every key that
+// presses a button, and Esc, ends the run.
+TEST_P(AboutWindowKeys, EndTheApplicationFromTheFocusedCloseButton) {
+    mainWindow.show();
+    ASSERT_NE(closeButton(), nullptr);
+    bool focused = false;
+    ASSERT_TRUE(execWith([&] {
+        closeButton()->setFocus(Qt::TabFocusReason);
+        focused = form.focusWidget() == closeButton();
+        QTest::keyClick(closeButton(), GetParam().key);
+    }));
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(form.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AboutWindowKeys,
+    ::testing::Values(AboutKey{"Return", Qt::Key_Return}, AboutKey{"KeypadEnter", Qt::Key_Enter},
+                      AboutKey{"Space", Qt::Key_Space}, AboutKey{"Escape", Qt::Key_Escape}),
+    [](const ::testing::TestParamInfo<AboutKey>& row) { return std::string(row.param.name); });
+
+// The panel's caption lies behind the title: the title paints its own
+// background, so the caption shows only where the title does not reach.
+TEST_F(AboutWindow, TheTitleCoversThePanelCaption) {
+    stopAnimation();
+    auto* panel = form.findChild<QLabel*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(title(), nullptr);
+    const QRect caption = panel->fontMetrics().boundingRect(panel->contentsRect(), Qt::AlignCenter,
+                                                            QStringLiteral("Panel1"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    // The whole name typed: the title covers the middle of the panel.
+    tick(7);
+    ASSERT_EQ(title()->text(), QStringLiteral("TAVRIN_"));
+    ASSERT_TRUE(title()->geometry().intersects(caption));
+    const QImage whole = panel->grab().toImage();
+    const QImage titleAlone = title()->grab().toImage();
+    const QPoint at = title()->geometry().topLeft();
+    int differing = 0;
+    for (int y = 0; y < titleAlone.height(); ++y) {
+        for (int x = 0; x < titleAlone.width(); ++x) {
+            if (whole.pixel(at + QPoint(x, y)) != titleAlone.pixel(x, y))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the caption shows through the title";
+
+    // Only the cursor typed: the caption shows beside it.
+    tick(2);
+    ASSERT_EQ(title()->text(), QStringLiteral("_"));
+    const QImage beside = panel->grab().toImage();
+    const QRgb background = beside.pixel(panel->contentsRect().topLeft() + QPoint(2, 2));
+    int captionPixels = 0;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            if (!title()->geometry().contains(x, y) && beside.pixel(x, y) != background)
+                ++captionPixels;
+        }
+    }
+    EXPECT_GT(captionPixels, 0) << "the caption does not show where the title leaves room";
+    form.hide();
 }

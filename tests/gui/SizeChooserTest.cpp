@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 using tavrin::JpegPicture;
 using tavrin::TForm3;
@@ -207,3 +208,46 @@ TEST(SizeChooser, TabGoesFromTheLargestSizeToTheSmallest) {
     EXPECT_EQ(first->nextInFocusChain(), button(form, "Button2"));
     EXPECT_EQ(button(form, "Button2")->nextInFocusChain(), button(form, "Button3"));
 }
+
+namespace {
+
+struct ChooserKey {
+    const char* name;
+    const char* focus; // the button that has the focus
+    Qt::Key key;
+    int size; // what the window answers, asked from 0
+};
+
+// The row's label, as the test listing shows it.
+void PrintTo(const ChooserKey& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SizeChooserKeys : public ::testing::TestWithParam<ChooserKey> {};
+
+} // namespace
+
+// Enter and Space press the focused button; Esc closes without a choice.
+TEST_P(SizeChooserKeys, PressTheFocusedButtonOrClose) {
+    TForm3 form;
+    bool focused = false;
+    const std::optional<int> chosen = askWith(form, 0, [&] {
+        QPushButton* target = button(form, GetParam().focus);
+        ASSERT_NE(target, nullptr);
+        target->setFocus(Qt::TabFocusReason);
+        focused = form.focusWidget() == target;
+        QTest::keyClick(target, GetParam().key);
+    });
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(chosen, GetParam().size);
+    EXPECT_FALSE(form.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FocusAndKey, SizeChooserKeys,
+    ::testing::Values(ChooserKey{"Size256Return", "Button1", Qt::Key_Return, 256},
+                      ChooserKey{"Size128Return", "Button2", Qt::Key_Return, 128},
+                      ChooserKey{"Size64KeypadEnter", "Button3", Qt::Key_Enter, 64},
+                      ChooserKey{"Size128Space", "Button2", Qt::Key_Space, 128},
+                      ChooserKey{"Size64Escape", "Button3", Qt::Key_Escape, 0}),
+    [](const ::testing::TestParamInfo<ChooserKey>& row) { return std::string(row.param.name); });
