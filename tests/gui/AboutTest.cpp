@@ -250,8 +250,10 @@ TEST_F(AboutWindow, TheTitleCoversThePanelCaption) {
     }
     EXPECT_EQ(differing, 0) << "the caption shows through the title";
 
-    // Only the cursor typed: the caption shows beside it.
-    tick(2);
+    // Only the cursor typed, the typing started over: the caption shows
+    // beside it.
+    form.inicializa();
+    tick(1);
     ASSERT_EQ(title()->text(), QStringLiteral("_"));
     const QImage beside = panel->grab().toImage();
     const QRgb background = beside.pixel(panel->contentsRect().topLeft() + QPoint(2, 2));

@@ -92,8 +92,8 @@ TEST_P(WizardKeys, PressTheRightButton) {
     EXPECT_EQ(pictureDialogs, row.pictureDialogs);
     EXPECT_EQ(soundDialogs, row.soundDialogs);
     EXPECT_EQ(state->creado, row.packageCreated);
-    if (row.step != Step::Three)
-        EXPECT_EQ(created, false);
+    // Before step 3 no package existed when the key was pressed.
+    EXPECT_EQ(created, row.step == Step::Three);
     EXPECT_EQ(static_cast<int>(fakeTool->starts.size()), row.toolStarts);
     EXPECT_EQ(child<QCheckBox>("checksound")->isChecked(), true);
 }

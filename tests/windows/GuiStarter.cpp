@@ -8,6 +8,7 @@
 #include "platform/win32/Win32Support.h"
 
 #include <chrono>
+#include <shellapi.h>
 #include <string>
 #include <vector>
 #include <windows.h>
