@@ -78,6 +78,27 @@ private:
     QWidget* window_;
 };
 
+// Enter on a button presses that button, as in any dialog: a keyboard user
+// who tabbed to Cancel means Cancel, not Next. Qt's buttons take Enter only
+// in dialogs, and this window is not one.
+class EnterPressesTheButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* const button = qobject_cast<QPushButton*>(watched);
+        if (button == nullptr || (key != Qt::Key_Return && key != Qt::Key_Enter))
+            return false;
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
 } // namespace
 
 WizardEnvironment defaultEnvironment() {
@@ -198,6 +219,10 @@ void TForm1::createControls() {
     setTabOrder(Memo, checksound);
     setTabOrder(checksound, botonsig);
     setTabOrder(botonsig, botoncancel);
+
+    auto* const enter = new EnterPressesTheButton(this);
+    for (QPushButton* button : {Button1, compilar, Button2, botonsig, botoncancel})
+        button->installEventFilter(enter);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::dialogoabrir);
     connect(Button2, &QPushButton::clicked, this, &TForm1::buscaraudio);
@@ -464,15 +489,13 @@ build::WaitHooks TForm1::waitHooks() {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    // Enter presses the focused button, as in any dialog: a keyboard user who
-    // tabbed to Cancel means Cancel. Anywhere else Enter is the default
-    // button's, as long as it can be used. Esc is Cancel wherever the focus
-    // is; Space presses the focused button by itself.
+    // Enter reaches the window when no button took it (see
+    // EnterPressesTheButton): it is Next's, as long as Next can be used. Esc
+    // is Cancel wherever the focus is; Space presses the focused button by
+    // itself.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        auto* const focused = qobject_cast<QPushButton*>(focusWidget());
-        QPushButton* const target = focused != nullptr ? focused : botonsig;
-        if (target->isVisible() && target->isEnabled())
-            target->click();
+        if (botonsig->isVisible() && botonsig->isEnabled())
+            botonsig->click();
         return;
     }
     if (key == Qt::Key_Escape) {
