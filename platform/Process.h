@@ -22,6 +22,7 @@ bool startsWindowsPrograms();
 
 // A program started by the wizard. Its standard input is at end of file, so a
 // question it asks can never hang a build; its output goes where ours goes.
+// On Windows it runs in a console of its own, never in ours.
 // A program that could not be started counts as ended. Destroying a Process
 // ends nothing: a tool still running is left to finish on its own.
 class Process {
