@@ -5,11 +5,9 @@
 
 #ifdef _WIN32
 
-#include "platform/Process.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -21,7 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tavrin::platform::Process;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
 
@@ -37,17 +34,9 @@ std::map<std::string, std::string> probeReport(const fs::path& file) {
     return report;
 }
 
-// Starts the probe as the wizard starts the tool, from this console program.
-void startFromHere(const fs::path& report, const TempDir& dir) {
-    Process process;
-    ASSERT_TRUE(process.start(CONSOLE_PROBE, {report.string()}, dir.str()));
-    ASSERT_TRUE(process.waitForEnd(std::chrono::seconds(60)));
-    EXPECT_EQ(process.exitCode(), 0);
-}
-
-// Starts the windowed helper, which starts the probe as the wizard does.
-void startFromAWindowedProgram(const fs::path& report, const TempDir& dir) {
-    std::wstring commandLine = L"\"" + fs::path(GUI_STARTER).make_preferred().wstring() + L"\" \"" +
+// Starts `starter`, which starts the probe as the wizard starts the tool.
+void startThrough(const char* starter, const fs::path& report, const TempDir& dir) {
+    std::wstring commandLine = L"\"" + fs::path(starter).make_preferred().wstring() + L"\" \"" +
                                fs::path(CONSOLE_PROBE).make_preferred().wstring() + L"\" \"" +
                                dir.path().wstring() + L"\" \"" + report.wstring() + L"\"";
     STARTUPINFOW startup{};
@@ -62,8 +51,18 @@ void startFromAWindowedProgram(const fs::path& report, const TempDir& dir) {
     ::GetExitCodeProcess(started.hProcess, &code);
     ::CloseHandle(started.hProcess);
     ASSERT_EQ(waited, WAIT_OBJECT_0);
-    // 0: the probe ran and ended well; 100 and up: the helper says what failed.
+    // 0: the probe ran and ended well; 100 and up: the starter says what failed.
     EXPECT_EQ(code, 0u);
+}
+
+// From a console program with a console the tool could share.
+void startFromAConsoleProgram(const fs::path& report, const TempDir& dir) {
+    startThrough(CONSOLE_STARTER, report, dir);
+}
+
+// From a windowed program, which has no console to hand on.
+void startFromAWindowedProgram(const fs::path& report, const TempDir& dir) {
+    startThrough(GUI_STARTER, report, dir);
 }
 
 struct Starter {
@@ -96,18 +95,11 @@ TEST_P(ToolConsole, IsItsOwnMinimisedAndNotActivated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartedFrom, ToolConsole,
-                         ::testing::Values(Starter{"AConsoleProgram", startFromHere},
+                         ::testing::Values(Starter{"AConsoleProgram", startFromAConsoleProgram},
                                            Starter{"AWindowedProgram", startFromAWindowedProgram}),
                          [](const ::testing::TestParamInfo<Starter>& row) {
                              return std::string(row.param.name);
                          });
-
-// The row above proves something only where this program has a console for
-// the tool to share; that it has one is part of what is tested.
-TEST(ToolConsoleFromAConsoleProgram, ThisProgramHasAConsoleTheToolCouldShare) {
-    DWORD processes[16] = {};
-    EXPECT_GE(::GetConsoleProcessList(processes, 16), 1u);
-}
 
 } // namespace
 
