@@ -38,4 +38,7 @@ TAVRIN_WINDOWS_UCC="$PWD/$windows/tools/ucc/ucc.exe" \
     --output-on-failure
 
 echo "test-windows: the core and the stand-in tool on Windows, under Wine"
-ctest --test-dir "$windows" -j"$(nproc)" --output-on-failure
+# Now and then Wine fails to start a test program at all (it ends at once,
+# having printed nothing); such a test gets one more run. A test that fails
+# twice fails the script.
+ctest --test-dir "$windows" -j"$(nproc)" --output-on-failure --repeat until-pass:2
