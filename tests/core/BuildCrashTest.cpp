@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <csignal>
@@ -101,6 +103,31 @@ TEST_F(CrashSafety, AnUninterruptedBuildGivesTheUsersFileBack) {
     EXPECT_EQ(liveWhileBuilding_, patchedUsers());
 }
 
+#ifndef _WIN32
+// The processes `parent` has started, by their ids, read from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (command) state ppid ...": the command may hold blanks and
+        // brackets, so the fields are counted from the last ')'.
+        const std::string stat = readFile(entry.path() / "stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (fields >> state >> ppid && ppid == parent)
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
+}
+#endif
+
 // The wizard is killed while the game tool compiles; the configuration files
 // stay as they were at that moment. Windows has no fork: its form of this test
 // is in KilledBuildWindowsTest.cpp.
@@ -112,7 +139,6 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The tool goes into the same group, so that one kill takes both.
         ::setpgid(0, 0);
         ::close(report[0]);
         tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "60000");
@@ -137,9 +163,14 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
     if (::poll(&watch, 1, 60000) == 1 && ::read(report[0], &state, 1) != 1)
         state = 0;
     ::close(report[0]);
+    // The tool runs in a process group of its own, as the wizard starts it:
+    // it outlives the killed wizard, and the test ends it by its id.
+    const std::vector<pid_t> tools = childrenOf(child);
     ::kill(-child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    for (const pid_t tool : tools)
+        ::kill(-tool, SIGKILL);
     ASSERT_NE(state, 0) << "the build never got to the wait";
     ASSERT_EQ(state, 'r') << "the tool had already ended";
     ASSERT_TRUE(WIFSIGNALED(status));

@@ -10,6 +10,7 @@
 #include "package/Workspace.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
+#include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdint>
@@ -29,22 +30,10 @@ using namespace std::chrono_literals;
 using tavrin::testing::entries;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
+using tavrin::testing::windowsProgramBytes;
 using tavrin::testing::writeFile;
 
-// The start of a program file: "MZ", the offset of the signature at 0x3C,
-// then the signature itself at that offset.
-std::string programHeader(std::uint32_t offset, const std::string& signature) {
-    std::string bytes(0x40, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    for (int i = 0; i < 4; ++i)
-        bytes[0x3C + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
-    if (bytes.size() < offset)
-        bytes.resize(offset, '\0');
-    return bytes + signature + std::string(64, '\0');
-}
-
-const std::string kWindowsProgram = programHeader(0x80, std::string("PE\0\0", 4));
+const std::string kWindowsProgram = windowsProgramBytes(0x80, std::string("PE\0\0", 4));
 
 // Puts PATH back as it was, whatever the test did to it.
 class PathGuard : public tavrin::testing::VariableGuard {
@@ -130,8 +119,8 @@ TEST_P(NotAWindowsProgram, IsNotHandedToWine) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, NotAWindowsProgram,
     ::testing::Values(HeaderCase{"Empty", ""}, HeaderCase{"OnlyMz", "MZ"},
-                      HeaderCase{"NoSignature", programHeader(0x80, "NE")},
-                      HeaderCase{"SignatureWithoutZeros", programHeader(0x80, "PE\1\1")},
+                      HeaderCase{"NoSignature", windowsProgramBytes(0x80, "NE")},
+                      HeaderCase{"SignatureWithoutZeros", windowsProgramBytes(0x80, "PE\1\1")},
                       HeaderCase{"OffsetPastTheEnd", kWindowsProgram.substr(0, 0x60)},
                       HeaderCase{"NoMz", "ZM" + kWindowsProgram.substr(2)}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -40,4 +40,16 @@ std::string wavBytes(const WavShape& shape) {
                               {shape.rate, shape.channels, shape.bitsPerSample, shape.format});
 }
 
+std::string windowsProgramBytes(std::uint32_t offset, const std::string& signature) {
+    std::string bytes(0x40, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    for (int i = 0; i < 4; ++i)
+        bytes[0x3C + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    if (bytes.size() < offset + signature.size())
+        bytes.resize(offset + signature.size(), '\0');
+    bytes.replace(offset, signature.size(), signature);
+    return bytes + std::string(64, '\0');
+}
+
 } // namespace tavrin::testing

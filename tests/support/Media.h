@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Pictures and sounds for the tests, made by the demo media's own encoders.
@@ -20,5 +21,10 @@ struct WavShape {
 
 // A wave file of `shape`: a square tone, or silence when not 8-bit.
 std::string wavBytes(const WavShape& shape = {});
+
+// The start of a Windows program file: "MZ", the little-endian offset at 0x3C,
+// then `signature` at that offset (written over the header when it points
+// inside it), followed by a little padding.
+std::string windowsProgramBytes(std::uint32_t offset, const std::string& signature);
 
 } // namespace tavrin::testing
