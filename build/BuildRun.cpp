@@ -2,11 +2,77 @@
 
 #include "build/Configuration.h"
 #include "build/GamePaths.h"
+#include "build/SwapJournal.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/LockedFile.h"
 
 namespace tavrin::build {
+
+namespace {
+
+// The configuration moved aside and back under the journal: each move is
+// written down before it is made, and the journal is emptied once the user's
+// file is live again.
+class GuardedSwap {
+public:
+    GuardedSwap(Configuration& configuration, platform::LockedFile& journal)
+        : configuration_(configuration), journal_(journal) {}
+
+    // Writes the patched copy and, before any move, the journal that names it.
+    void prepare(const std::string& name) {
+        const std::string live = configuration_.live();
+        JournalEntry entry;
+        entry.package = name;
+        entry.users = fingerprintOfFile(live, kConfiguration);
+        entry.liveName = platform::existingName(live);
+        journal_.replace(journalText(entry));
+        configuration_.writePatchedCopy(name);
+        journal_.append(patchedLine(fingerprintOfFile(configuration_.copy(), kPatchedCopy)));
+    }
+
+    platform::Status swapIn() {
+        const platform::Status swapped = configuration_.swapIn();
+        if (!swapped)
+            undoPrepare();
+        return swapped;
+    }
+
+    // The copy never went live: it goes, and so does what the journal says.
+    void undoPrepare() {
+        platform::deleteFile(configuration_.copy());
+        journal_.replace({});
+    }
+
+    void restore() {
+        // A restore that could not finish is left to the next recovery.
+        if (configuration_.restore())
+            journal_.replace({});
+    }
+
+private:
+    // Failures name the file as the user knows it; the folder is the game's.
+    static Fingerprint fingerprintOfFile(const std::string& path, std::string_view known) {
+        try {
+            platform::InputFile file(path);
+            std::string bytes;
+            char buffer[1 << 14];
+            while (const std::size_t got = file.readSome(buffer, sizeof buffer))
+                bytes.append(buffer, got);
+            return fingerprintOf(bytes);
+        } catch (const platform::IoFailure& failure) {
+            throw platform::IoFailure(failure.operation(), std::string(known), failure.kind(),
+                                      failure.systemCode());
+        }
+    }
+
+    Configuration& configuration_;
+    platform::LockedFile& journal_;
+};
+
+} // namespace
 
 BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
                       const WaitHooks& hooks) {
@@ -17,6 +83,42 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
         outcome.ioFailure = failure;
         return outcome;
     };
+
+    // One build at a time in a game folder: the journal's lock is held until
+    // the user's configuration is back, and the journal goes with it unless
+    // it still has something to say.
+    platform::LockedFile journal(platform::joinPath(game.system(), kJournal));
+    if (journal.state() == platform::LockedFile::State::Busy) {
+        outcome.result = BuildOutcome::Result::Busy;
+        outcome.busyFolder = game.system();
+        return outcome;
+    }
+    if (!journal.held()) {
+        return failed(
+            platform::IoFailure(platform::IoFailure::Operation::Create, std::string(kJournal),
+                                journal.failure().value_or(platform::ErrorKind::Other), 0));
+    }
+    struct Release {
+        platform::LockedFile& journal;
+        ~Release() {
+            try {
+                if (journal.held() && journal.contents().empty())
+                    journal.removeAndRelease();
+            } catch (const platform::IoFailure&) {
+                // Left to the next build's recovery, which reads it again.
+            }
+        }
+    } release{journal};
+
+    try {
+        outcome.recovery = recoverConfiguration(game.system(), journal);
+    } catch (const platform::IoFailure& failure) {
+        return failed(failure);
+    }
+    if (outcome.recovery.blocksBuilding()) {
+        outcome.result = BuildOutcome::Result::Blocked;
+        return outcome;
+    }
 
     try {
         package::writesplash(cursor, request.base, request.name);
@@ -31,32 +133,43 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     // cursor stands: the System folder, unless it could not be entered.
     cursor.enter(game.system());
     Configuration configuration(cursor.folder());
+    GuardedSwap swap(configuration, journal);
     try {
-        ensureConfiguration(tool, configuration, hooks);
-        configuration.writePatchedCopy(request.name);
+        if (!ensureConfiguration(tool, configuration, hooks)) {
+            package::limpiar(request.base, request.name, cursor);
+            outcome.cleanedUp = true;
+            cursor.enter(game.system() + "\\");
+            outcome.result = BuildOutcome::Result::Stopped;
+            return outcome;
+        }
+        swap.prepare(request.name);
     } catch (const platform::IoFailure& failure) {
+        swap.undoPrepare();
         return failed(failure);
     }
-    if (const platform::Status swapped = configuration.swapIn(); !swapped) {
+    if (const platform::Status swapped = swap.swapIn(); !swapped) {
         outcome.result = BuildOutcome::Result::SwapRefused;
         outcome.renameError = swapped.failure();
         return outcome;
     }
 
-    // The user's file waits aside until restore() below.
+    // The user's file waits aside until restore() below; nothing below runs
+    // while the tool does.
     const std::string compiled = cursor.path(compiledName(request.name));
-    outcome.toolStarted = runMake(tool, compiled, hooks).started;
+    const MakeRun make = runMake(tool, compiled, hooks);
+    outcome.toolStarted = make.started;
     outcome.toolEnded = tool.hasEnded();
     outcome.toolExitCode = tool.exitCode();
 
-    configuration.restore();
+    swap.restore();
     package::limpiar(request.base, request.name, cursor);
     outcome.cleanedUp = true;
     cursor.enter(game.system() + "\\");
 
-    outcome.result = platform::fileExists(cursor.path(compiledName(request.name)))
-                         ? BuildOutcome::Result::Built
-                         : BuildOutcome::Result::NoPackage;
+    if (make.stopped)
+        outcome.result = BuildOutcome::Result::Stopped;
+    else
+        outcome.result = make.built ? BuildOutcome::Result::Built : BuildOutcome::Result::NoPackage;
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "build/Cursor.h"
 #include "build/GameTool.h"
+#include "build/Recovery.h"
 #include "build/ToolRuns.h"
 #include "platform/IoFailure.h"
 
@@ -24,13 +25,22 @@ struct BuildOutcome {
         Built,       // NAME.u is in the System folder
         NoPackage,   // the tool ran and no NAME.u came of it
         SwapRefused, // the user's configuration could not be moved aside
-        IoFailed,    // a source or the patched copy could not be written
+        IoFailed,    // a source, the journal or the patched copy could not be written
+        Busy,        // another build holds the game folder: nothing was done
+        Blocked,     // the configuration's files need the user's eye: see `recovery`
+        Stopped,     // the user stopped the tool
     };
     Result result = Result::NoPackage;
     // Result::IoFailed: which file and why.
     std::optional<platform::IoFailure> ioFailure;
     // Result::SwapRefused: why the user's configuration could not be moved.
     std::optional<platform::ErrorKind> renameError;
+    // What was settled of an interrupted earlier build before this one began
+    // (worth telling the user when it kept changes), or what stopped it
+    // (Result::Blocked).
+    Recovery recovery;
+    // Result::Busy: the System folder another build is working in.
+    std::string busyFolder;
     // Whether the tool's "make" run could be started, whether it had ended
     // when the wait did, and its exit code if it had ended by itself.
     bool toolStarted = false;
@@ -40,19 +50,24 @@ struct BuildOutcome {
     bool cleanedUp = false;
 };
 
-// The whole build, in this order: writes the three sources into the
-// package's Classes folder; moves the cursor into the System folder, where
-// every configuration file and NAME.u are looked for and the tool runs; makes
-// sure a configuration exists (bringing the user's file back after an
-// interrupted build, or having the tool write one); writes the patched copy;
-// swaps it in; runs "make all" and waits for NAME.u while `hooks` drive the
-// progress bar; puts the user's configuration back, removes the package
-// folder's contents and moves the cursor back into the System folder.
+// The whole build, in this order: takes the game folder for itself through
+// the journal's lock in the System folder (another build holding it: Busy,
+// nothing done) and settles what an interrupted build left there (files that
+// need the user's eye: Blocked, nothing done); writes the three sources into
+// the package's Classes folder; moves the cursor into the System folder, where
+// every configuration file and NAME.u are looked for and the tool runs; has
+// the tool write a configuration when there is none; writes the patched copy
+// and then the journal; swaps the copy in; runs "make all" and waits for the
+// tool's end while `hooks` drive the progress bar; puts the user's
+// configuration back, removes the journal, removes the package folder's
+// contents and moves the cursor back into the System folder. The user may stop
+// the tool through `hooks` (Stopped): the configuration is put back and the
+// package cleaned up all the same.
 //
 // A source or the patched copy that cannot be written ends the build there
 // (Result::IoFailed); a configuration that cannot be moved aside ends it with
-// the patched copy left beside it (Result::SwapRefused). Nothing done before
-// either is undone, and the clean-up does not run.
+// the patched copy removed (Result::SwapRefused). The clean-up does not run
+// for either.
 BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
                       const WaitHooks& hooks);
 

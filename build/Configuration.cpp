@@ -21,20 +21,8 @@ bool Configuration::exists() const {
     return platform::fileExists(platform::joinPath(folder_, kConfiguration));
 }
 
-bool Configuration::recover() {
-    const std::string setAside = platform::joinPath(folder_, kSetAside);
-    const bool userAside = platform::fileExists(setAside);
-    const bool live = exists();
-    if (userAside && live) {
-        // The file aside is the user's own; the live one only our copy.
-        restore();
-        return true;
-    }
-    if (userAside) {
-        platform::renameFile(setAside, this->live());
-        return true;
-    }
-    return live;
+std::string Configuration::copy() const {
+    return platform::joinPath(folder_, kPatchedCopy);
 }
 
 void Configuration::writePatchedCopy(const std::string& packageName) const {
@@ -62,10 +50,11 @@ platform::Status Configuration::swapIn() {
     return setAside;
 }
 
-void Configuration::restore() {
+bool Configuration::restore() {
     const std::string liveName = live();
     platform::deleteFile(liveName);
-    platform::renameFile(platform::joinPath(folder_, kSetAside), liveName);
+    return static_cast<bool>(
+        platform::renameFile(platform::joinPath(folder_, kSetAside), liveName));
 }
 
 } // namespace tavrin::build

@@ -20,13 +20,8 @@ public:
     // spelling "UnrealTournament.ini" when there is none.
     std::string live() const;
     bool exists() const;
-
-    // Brings back the user's file after an interrupted build, first matching
-    // case: the user's file aside and a live one (our patched copy): the live
-    // one is deleted and the user's takes its name; only the user's file
-    // aside: it takes the live name. Returns whether any configuration was
-    // there to begin with; false means there is none at all.
-    bool recover();
+    // The patched copy's path.
+    std::string copy() const;
 
     // Writes the patched copy from the live configuration, adding package
     // `packageName` after each "EditPackages=UTBrowser" line. Failures throw
@@ -40,8 +35,8 @@ public:
 
     // Puts the user's file back: deletes the live file, our patched copy, and
     // gives the user's file the live name. Only for a build whose swapIn()
-    // succeeded.
-    void restore();
+    // succeeded. Returns whether the user's file is live again.
+    bool restore();
 
 private:
     std::string folder_;

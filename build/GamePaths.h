@@ -20,6 +20,10 @@ inline constexpr std::string_view kConfiguration = "unrealtournament.ini";
 inline constexpr std::string_view kConfigurationSpelling = "UnrealTournament.ini";
 inline constexpr std::string_view kPatchedCopy = "utaux.ini";
 inline constexpr std::string_view kSetAside = "utaux2.ini";
+// The build's journal: it says, from before the first rename until the user's
+// file is back, what the build has moved, and its lock lets one build at a
+// time work in the folder.
+inline constexpr std::string_view kJournal = "tavrin.journal";
 
 // The package folder's tree and the fixed names of the media copies, which the
 // generated sources name relative to the package folder.

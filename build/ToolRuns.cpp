@@ -14,7 +14,6 @@ using Clock = std::chrono::steady_clock;
 // Short enough for the window to paint smoothly and for the end of the tool
 // or a new file to be seen at once; long enough to leave the processor idle.
 constexpr std::chrono::milliseconds kSlice = 15ms;
-constexpr std::chrono::milliseconds kFirstLook = 100ms;
 constexpr std::chrono::milliseconds kStep = 300ms;
 constexpr int kHold = 90;
 
@@ -23,6 +22,8 @@ public:
     explicit Waiting(const WaitHooks& hooks) : hooks_(hooks) {}
 
     Clock::time_point now() const { return hooks_.now ? hooks_.now() : Clock::now(); }
+
+    bool stopRequested() const { return hooks_.stopRequested && hooks_.stopRequested(); }
 
     void setProgress(int position) const {
         if (hooks_.setProgress)
@@ -49,31 +50,43 @@ private:
 
 } // namespace
 
-void ensureConfiguration(Tool& tool, Configuration& configuration, const WaitHooks& hooks) {
-    if (configuration.recover())
-        return;
+bool ensureConfiguration(Tool& tool, const Configuration& configuration, const WaitHooks& hooks) {
+    if (configuration.exists())
+        return true;
 
     // The tool writes a default configuration when it finds none.
     const Waiting waiting(hooks);
     tool.start({});
-    const auto firstLook = waiting.now() + kFirstLook;
-    while (waiting.now() < firstLook) {
-        if (waiting.waitOnTool(tool, firstLook))
-            break;
-    }
-    while (!configuration.exists() && !tool.hasEnded())
+    while (!tool.hasEnded()) {
+        if (waiting.stopRequested()) {
+            tool.stop();
+            return false;
+        }
         waiting.waitOnTool(tool);
+    }
+    return true;
 }
 
 MakeRun runMake(Tool& tool, const std::string& compiled, const WaitHooks& hooks) {
     const Waiting waiting(hooks);
-    const bool started = tool.start({"make", "all"});
+    MakeRun run;
+    run.started = tool.start({"make", "all"});
     int position = 0;
     waiting.setProgress(position);
     // Measured on the clock, so that time the window spends painting counts,
     // and from the last advance, so that a late wake never advances twice.
     auto nextStep = waiting.now() + kStep;
-    while (!platform::fileExists(compiled) && !tool.hasEnded()) {
+    while (!tool.hasEnded()) {
+        if (waiting.stopRequested()) {
+            tool.stop();
+            run.stopped = true;
+            break;
+        }
+        if (position < kHold && platform::fileExists(compiled)) {
+            // The package is being written: only the tool's end says it is done.
+            position = kHold;
+            waiting.setProgress(position);
+        }
         if (position < kHold) {
             const auto now = waiting.now();
             if (now >= nextStep) {
@@ -87,7 +100,8 @@ MakeRun runMake(Tool& tool, const std::string& compiled, const WaitHooks& hooks)
             waiting.waitOnTool(tool);
     }
     waiting.setProgress(100);
-    return {started, platform::fileExists(compiled)};
+    run.built = !run.stopped && platform::fileSize(compiled).value_or(0) > 0;
+    return run;
 }
 
 } // namespace tavrin::build

@@ -18,23 +18,28 @@ struct WaitHooks {
     std::function<void()> keepAlive;
     // The clock the waits are measured against; empty: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> now = {};
+    // Asked between slices of a wait; true: the user wants the tool stopped.
+    // Nothing else ever stops a tool that is still working.
+    std::function<bool()> stopRequested = {};
 };
 
-// Makes sure the game configuration is there: after an interrupted build the
-// user's file is brought back (Configuration::recover); when there is no
-// configuration at all, the tool is started with no arguments, and the wait
-// lasts 100 ms, then until the file exists or the tool has ended (a tool that
-// could not be started has ended).
-void ensureConfiguration(Tool& tool, Configuration& configuration, const WaitHooks& hooks);
+// Makes sure the game configuration is there: when there is none at all, the
+// tool is started with no arguments, as it writes a default one, and the wait
+// lasts until it has ended (a tool that could not be started has ended).
+// Returns false when the user stopped the tool instead.
+bool ensureConfiguration(Tool& tool, const Configuration& configuration, const WaitHooks& hooks);
 
 struct MakeRun {
     bool started = false; // the tool could be started
-    bool built = false;   // the compiled package exists when the wait ends
+    bool stopped = false; // the user stopped it
+    // The tool ended by itself and the compiled package is there, not empty.
+    bool built = false;
 };
 
-// Runs "make all" and waits until the file `compiledPackage` exists or the tool has ended (a tool
-// that failed to start has ended). The bar starts at 0, advances by 1 every 300 ms up to 90 and
-// holds there; at the end it is set to 100.
+// Runs "make all" and waits until the tool has ended (a tool that failed to
+// start has ended). The bar starts at 0, advances by 1 every 300 ms up to 90
+// and holds there; it goes to 90 at once when the file `compiledPackage`
+// appears while the tool still writes it, and to 100 at the end.
 MakeRun runMake(Tool& tool, const std::string& compiledPackage, const WaitHooks& hooks);
 
 } // namespace tavrin::build

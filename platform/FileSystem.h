@@ -3,9 +3,11 @@
 #include "platform/IoFailure.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The file services of the operating system that the wizard needs, with the
 // meaning they have on the game's home system: names are matched without
@@ -40,6 +42,13 @@ std::string resolvePath(std::string_view path);
 // The spelling under which the last component of `path` exists, or an empty
 // text when nothing exists there.
 std::string existingName(std::string_view path);
+
+// Every spelling under which the last component of `path` exists, sorted: a
+// system whose names are case-sensitive may hold several.
+std::vector<std::string> existingNames(std::string_view path);
+
+// The size of a file in bytes; empty when there is no file to tell.
+std::optional<std::uint64_t> fileSize(std::string_view path);
 
 // `base` + "\" + `rest`, the way the program builds paths.
 std::string joinPath(std::string_view base, std::string_view rest);

@@ -49,21 +49,25 @@ bool entryExists(const std::string& native) {
     return ::lstat(native.c_str(), &info) == 0;
 }
 
-// The first name in `folder` equal to `name` without regard to case, in sorted
-// order, so that the choice does not depend on the directory's inner order.
-std::string findIgnoringCase(const std::string& folder, std::string_view name) {
+// The names in `folder` equal to `name` without regard to case, sorted, so
+// that a choice among them does not depend on the directory's inner order.
+std::vector<std::string> matchesIgnoringCase(const std::string& folder, std::string_view name) {
+    std::vector<std::string> matches;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)
-        return {};
-    std::vector<std::string> matches;
+        return matches;
     while (const dirent* entry = ::readdir(dir)) {
         if (equalsIgnoringCase(entry->d_name, name))
             matches.emplace_back(entry->d_name);
     }
     ::closedir(dir);
-    if (matches.empty())
-        return {};
-    return *std::min_element(matches.begin(), matches.end());
+    std::sort(matches.begin(), matches.end());
+    return matches;
+}
+
+std::string findIgnoringCase(const std::string& folder, std::string_view name) {
+    const std::vector<std::string> matches = matchesIgnoringCase(folder, name);
+    return matches.empty() ? std::string() : matches.front();
 }
 
 bool statOf(std::string_view path, struct stat& info) {
@@ -131,6 +135,20 @@ std::string existingName(std::string_view path) {
         return {};
     const auto slash = native.rfind('/');
     return slash == std::string::npos ? native : native.substr(slash + 1);
+}
+
+std::vector<std::string> existingNames(std::string_view path) {
+    const auto parts = components(path);
+    if (parts.empty())
+        return {};
+    return matchesIgnoringCase(parentOf(resolvePath(path)), parts.back());
+}
+
+std::optional<std::uint64_t> fileSize(std::string_view path) {
+    struct stat info {};
+    if (!statOf(path, info) || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::string absolutePath(std::string_view path) {

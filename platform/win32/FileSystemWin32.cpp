@@ -64,6 +64,22 @@ std::string existingName(std::string_view path) {
     return narrow(found.cFileName);
 }
 
+// Names are not case-sensitive here: one spelling at most.
+std::vector<std::string> existingNames(std::string_view path) {
+    std::string name = existingName(path);
+    if (name.empty())
+        return {};
+    return {std::move(name)};
+}
+
+std::optional<std::uint64_t> fileSize(std::string_view path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(win32::nativePath(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // A path is absolute from a separator (the drive's top, or a network path) or
 // from a drive letter and a separator.
 std::string absolutePath(std::string_view path) {

@@ -36,46 +36,23 @@ const std::string kPatched =
 // The folder stands for the System folder of a game, as during a build.
 class BuildConfiguration : public ::testing::Test {
 protected:
-    void ensure() {
-        Configuration configuration(dir_.str());
-        ensureConfiguration(tool_, configuration, hooks());
+    bool ensure() {
+        const Configuration configuration(dir_.str());
+        return ensureConfiguration(tool_, configuration, hooks());
     }
 
     tavrin::platform::Status swap() { return Configuration(dir_.str()).swapIn(); }
 
     WaitHooks hooks() {
-        return {nullptr, [this] { ++keptAlive_; }, clock_.function()};
+        return {nullptr, [this] { ++keptAlive_; }, clock_.function(), stopRequested_};
     }
 
     TempDir dir_;
     FakeClock clock_;
     FakeTool tool_{&clock_};
     int keptAlive_ = 0;
+    std::function<bool()> stopRequested_;
 };
-
-// An interrupted build left the user's file aside and our patched copy live:
-// the user's own file must come back, not be thrown away, under the name the
-// live file had.
-TEST_F(BuildConfiguration, PutsTheUsersFileBackAfterAnInterruptedBuild) {
-    writeFile(dir_ / "utaux2.ini", kUsers);
-    writeFile(dir_ / "UnrealTournament.ini", kPatched);
-
-    ensure();
-
-    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"UnrealTournament.ini"});
-    EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), kUsers);
-    EXPECT_TRUE(tool_.starts.empty());
-}
-
-TEST_F(BuildConfiguration, MakesTheSetAsideFileLive) {
-    writeFile(dir_ / "UTAux2.ini", kUsers);
-
-    ensure();
-
-    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"UnrealTournament.ini"});
-    EXPECT_EQ(readFile(dir_ / "UnrealTournament.ini"), kUsers);
-    EXPECT_TRUE(tool_.starts.empty());
-}
 
 TEST_F(BuildConfiguration, LeavesALiveConfigurationAlone) {
     writeFile(dir_ / "UnrealTournament.ini", kUsers);
@@ -98,30 +75,34 @@ TEST_F(BuildConfiguration, TakesAFolderForAMissingFile) {
     EXPECT_EQ(tool_.starts.size(), 1u);
 }
 
-TEST_F(BuildConfiguration, RunsTheToolOnceAndGoesOnAsSoonAsTheFileExists) {
+// The tool may go on writing its configuration as it exits: the build goes
+// on only once it has ended.
+TEST_F(BuildConfiguration, RunsTheToolOnceAndWaitsForItsEndAfterTheFileExists) {
     tool_.writeAfter = 400ms;
     tool_.writePath = dir_ / "UnrealTournament.ini";
     tool_.writeBytes = kUsers;
+    tool_.endAfter = 2s;
 
-    ensure();
+    EXPECT_TRUE(ensure());
 
     ASSERT_EQ(tool_.starts.size(), 1u);
     EXPECT_TRUE(tool_.starts[0].empty());
     EXPECT_TRUE(fs::exists(dir_ / "UnrealTournament.ini"));
-    EXPECT_GE(clock_.sinceStart(), 400ms);
-    EXPECT_LE(clock_.sinceStart(), 400ms + 16ms);
-    EXPECT_FALSE(tool_.hasEnded());
-    EXPECT_GE(keptAlive_, 400 / 15);
+    EXPECT_EQ(clock_.sinceStart(), 2s);
+    EXPECT_TRUE(tool_.hasEnded());
+    EXPECT_GE(keptAlive_, 2000 / 15);
 }
 
-TEST_F(BuildConfiguration, WaitsTheFirstMomentEvenWhenTheFileIsThereAtOnce) {
-    tool_.writeAfter = 0ms;
-    tool_.writePath = dir_ / "UnrealTournament.ini";
+// Nothing ends a tool that hangs but the user.
+TEST_F(BuildConfiguration, AToolThatHangsRunsUntilTheUserStopsIt) {
+    int asked = 0;
+    stopRequested_ = [&] { return ++asked > 1000; };
 
-    ensure();
+    EXPECT_FALSE(ensure());
 
-    EXPECT_GE(clock_.sinceStart(), 100ms);
-    EXPECT_LE(clock_.sinceStart(), 100ms + 16ms);
+    EXPECT_EQ(tool_.stops, 1);
+    EXPECT_TRUE(tool_.hasEnded());
+    EXPECT_GE(clock_.sinceStart(), 1000 * 15ms);
 }
 
 TEST_F(BuildConfiguration, ReturnsWhenTheToolEndsWithoutWritingIt) {

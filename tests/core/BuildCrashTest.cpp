@@ -1,5 +1,6 @@
 #include "build/BuildRun.h"
 #include "build/ConfigPatch.h"
+#include "build/SwapJournal.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
 #include "tests/support/Environment.h"
@@ -214,6 +215,13 @@ TEST_P(CrashSafetyAt, TheNextBuildGivesTheUsersFileBack) {
     put(game_.system() / "utaux.ini", GetParam().copy);
     if (GetParam().userSetAside)
         writeFile(game_.system() / "utaux2.ini", kUsers);
+    // The journal as the build had written it by then: the patched copy is
+    // named in it once it is complete.
+    build::JournalEntry journal{kName, "UnrealTournament.ini", build::fingerprintOf(kUsers),
+                                std::nullopt, std::nullopt};
+    if (GetParam().copy == nullptr || std::string(GetParam().copy) != "half")
+        journal.patched = build::fingerprintOf(patchedUsers());
+    writeFile(game_.system() / "tavrin.journal", build::journalText(journal));
 
     expectTheNextBuildRestoresTheUsersFile();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ protected:
                             if (paintingTakes_)
                                 clock_.advance(paintingTakes_(keptAliveAt_.size()));
                         },
-                        clock_.function()};
+                        clock_.function(),
+                        [this] { return stopAt_ && clock_.sinceStart() >= *stopAt_; }};
         return runMake(tool_, (dir_ / (name + ".u")).string(), hooks).built;
     }
 
@@ -60,6 +62,8 @@ protected:
     std::vector<int> positions_;
     std::vector<ms> setAt_;
     std::vector<ms> keptAliveAt_;
+    // When the user asks to stop the tool; never when empty.
+    std::optional<ms> stopAt_;
 };
 
 TEST_F(BuildMake, RunsMakeAll) {
@@ -68,20 +72,49 @@ TEST_F(BuildMake, RunsMakeAll) {
     EXPECT_EQ(tool_.starts, (std::vector<std::vector<std::string>>{{"make", "all"}}));
 }
 
-TEST_F(BuildMake, EndsAsSoonAsThePackageExistsWhileTheToolStillRuns) {
+// The tool may still be writing the package: only its end says it is done.
+// Meanwhile the bar goes to 90 and holds.
+TEST_F(BuildMake, APackageThatAppearsWhileTheToolRunsWaitsForItsEnd) {
     writesPackageAfter(1000ms);
+    tool_.endAfter = 20s;
 
     EXPECT_TRUE(run());
 
-    EXPECT_FALSE(tool_.hasEnded());
-    EXPECT_GE(clock_.sinceStart(), 1000ms);
-    EXPECT_LE(clock_.sinceStart(), 1000ms + 16ms);
-    EXPECT_EQ(positions_.back(), 100);
+    EXPECT_TRUE(tool_.hasEnded());
+    EXPECT_EQ(clock_.sinceStart(), 20s);
+    std::vector<int> expected = positionsUpTo(3);
+    expected.push_back(90);
+    expected.push_back(100);
+    EXPECT_EQ(positions_, expected);
+    EXPECT_LE(setAt_[4], 1000ms + 16ms);
 }
 
 TEST_F(BuildMake, FindsThePackageWhateverTheCaseOfItsName) {
     writesPackageAfter(500ms, "MiLogo.U");
+    tool_.endAfter = 1s;
     EXPECT_TRUE(run("milogo"));
+}
+
+TEST_F(BuildMake, AnEmptyPackageIsNoSuccess) {
+    writesPackageAfter(500ms);
+    tool_.writeBytes.clear();
+    tool_.endAfter = 1s;
+    EXPECT_FALSE(run());
+}
+
+// A hung tool: nothing stops it but the user, and then it is no success even
+// with a package there.
+TEST_F(BuildMake, AToolTheUserStopsIsEndedAndNoSuccess) {
+    writesPackageAfter(500ms);
+    stopAt_ = 60s;
+
+    EXPECT_FALSE(run());
+
+    EXPECT_EQ(tool_.stops, 1);
+    EXPECT_TRUE(tool_.hasEnded());
+    EXPECT_GE(clock_.sinceStart(), 60s);
+    EXPECT_LE(clock_.sinceStart(), 60s + 16ms);
+    EXPECT_EQ(positions_.back(), 100);
 }
 
 TEST_F(BuildMake, SucceedsWhenTheToolWritesThePackageAndEnds) {

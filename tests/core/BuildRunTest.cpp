@@ -1,14 +1,18 @@
 #include "build/BuildRun.h"
 
+#include "build/SwapJournal.h"
 #include "package/Sources.h"
 #include "platform/FileSystem.h"
+#include "platform/LockedFile.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -48,11 +52,12 @@ protected:
         tool_.writeAfter = after;
         tool_.writePath = system() / "milogo.u";
         tool_.writeBytes = "package";
+        tool_.endAfter = after + 100ms;
     }
 
     BuildOutcome build() {
         return tavrin::build::runBuild({base_, "milogo", true, 128}, cursor_, tool_,
-                                       {nullptr, nullptr, clock_.function()});
+                                       {nullptr, nullptr, clock_.function(), stopRequested_});
     }
 
     std::string cursorFolder() const { return tavrin::platform::resolvePath(cursor_.folder()); }
@@ -63,6 +68,7 @@ protected:
     FakeClock clock_;
     FakeTool tool_{&clock_};
     std::string liveDuringMake_;
+    std::function<bool()> stopRequested_;
 };
 
 TEST_F(BuildRun, CompilesWithThePatchedCopyLiveAndGivesEverythingBack) {
@@ -163,7 +169,8 @@ TEST_F(BuildRun, AConfigurationThatCannotBeMovedAsideLeavesItLive) {
     EXPECT_FALSE(outcome.cleanedUp);
     EXPECT_TRUE(tool_.starts.empty());
     EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
-    EXPECT_TRUE(fs::exists(system() / "utaux.ini"));
+    // Our copy and the journal went with the attempt.
+    EXPECT_EQ(entries(system()), (std::set<std::string>{"UnrealTournament.ini", "utaux2.ini"}));
     EXPECT_TRUE(fs::exists(game_ / "milogo" / "Textures" / "logo.pcx"));
 }
 
@@ -175,6 +182,7 @@ TEST_F(BuildRun, WithoutAConfigurationTheToolWritesOneFirst) {
         else
             writeFile(system() / "milogo.u", "package");
     };
+    tool_.endAfter = 10ms;
 
     const BuildOutcome outcome = build();
 
@@ -183,5 +191,78 @@ TEST_F(BuildRun, WithoutAConfigurationTheToolWritesOneFirst) {
     EXPECT_TRUE(tool_.starts[0].empty());
     EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
 }
+
+// While the tool compiles, the journal says what was moved: the package, the
+// live name and the two files' fingerprints, the live one our copy.
+TEST_F(BuildRun, TheJournalNamesWhatIsMovedWhileTheToolRuns) {
+    compilesAfter(700ms);
+    std::optional<tavrin::build::JournalEntry> journal;
+    tool_.onStart = [&](const std::vector<std::string>&) {
+        journal = tavrin::build::parseJournal(readFile(system() / "tavrin.journal"));
+        liveDuringMake_ = readFile(system() / "UnrealTournament.ini");
+    };
+
+    ASSERT_EQ(build().result, Result::Built);
+
+    ASSERT_TRUE(journal.has_value());
+    EXPECT_EQ(journal->package, "milogo");
+    EXPECT_EQ(journal->liveName, "UnrealTournament.ini");
+    EXPECT_EQ(journal->users, tavrin::build::fingerprintOf(kUsers));
+    EXPECT_EQ(journal->patched, tavrin::build::fingerprintOf(liveDuringMake_));
+    EXPECT_FALSE(journal->backup.has_value());
+    EXPECT_FALSE(fs::exists(system() / "tavrin.journal"));
+}
+
+// Another build holds the game folder: this one does nothing at all.
+TEST_F(BuildRun, ABusyGameFolderIsLeftAlone) {
+    tavrin::platform::LockedFile other((system() / "tavrin.journal").string());
+    ASSERT_TRUE(other.held());
+    const auto before = entries(game_ / "milogo" / "Classes");
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::Busy);
+    EXPECT_TRUE(fs::equivalent(tavrin::platform::resolvePath(outcome.busyFolder), system()));
+    EXPECT_TRUE(tool_.starts.empty());
+    EXPECT_EQ(entries(game_ / "milogo" / "Classes"), before);
+    EXPECT_EQ(entries(system()), (std::set<std::string>{"UnrealTournament.ini", "tavrin.journal"}));
+}
+
+// The user stops a tool that hangs: it is ended, the configuration comes
+// back, the package folder is cleaned up, and no package counts as built.
+TEST_F(BuildRun, AStoppedToolGivesEverythingBack) {
+    compilesAfter(500ms);
+    tool_.endAfter.reset();
+    stopRequested_ = [this] { return clock_.sinceStart() >= 5s; };
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::Stopped);
+    EXPECT_EQ(tool_.stops, 1);
+    EXPECT_TRUE(outcome.cleanedUp);
+    EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
+    EXPECT_EQ(entries(game_.path()), std::set<std::string>{"System"});
+}
+
+#ifndef _WIN32
+// Where names are case-sensitive the folder may hold two configurations:
+// which one the game reads cannot be told, so nothing is touched.
+TEST_F(BuildRun, TwoSpellingsOfTheConfigurationBlockTheBuild) {
+    writeFile(system() / "unrealtournament.ini", "otra\r\n");
+    const auto before = entries(game_ / "milogo" / "Classes");
+
+    const BuildOutcome outcome = build();
+
+    EXPECT_EQ(outcome.result, Result::Blocked);
+    EXPECT_EQ(outcome.recovery.kind, tavrin::build::Recovery::Kind::ManySpellings);
+    EXPECT_EQ(outcome.recovery.files,
+              (std::vector<std::string>{"UnrealTournament.ini", "unrealtournament.ini"}));
+    EXPECT_TRUE(tool_.starts.empty());
+    EXPECT_EQ(entries(system()),
+              (std::set<std::string>{"UnrealTournament.ini", "unrealtournament.ini"}));
+    EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
+    EXPECT_EQ(entries(game_ / "milogo" / "Classes"), before);
+}
+#endif
 
 } // namespace

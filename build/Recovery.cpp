@@ -1,0 +1,257 @@
+#include "build/Recovery.h"
+
+#include "build/ConfigPatch.h"
+#include "build/GamePaths.h"
+#include "build/SwapJournal.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+
+#include <ctime>
+#include <optional>
+
+namespace tavrin::build {
+
+namespace {
+
+constexpr std::string_view kAnchor = "EditPackages=UTBrowser";
+constexpr std::string_view kEditPackages = "EditPackages=";
+
+std::string readWhole(const std::string& path) {
+    platform::InputFile file(path);
+    std::string bytes;
+    char buffer[1 << 14];
+    while (const std::size_t got = file.readSome(buffer, sizeof buffer))
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+void writeWhole(const std::string& path, std::string_view bytes) {
+    platform::OutputFile file(path);
+    file.write(bytes);
+    file.close();
+}
+
+// A line without its end: CR LF, LF or CR.
+std::string_view withoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// The lines of `bytes`, each with its end; the game ends them with CR LF.
+std::vector<std::string_view> linesWithEnds(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            end = bytes.size();
+        } else {
+            if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+                ++end;
+            ++end;
+        }
+        lines.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(end);
+    }
+    return lines;
+}
+
+// The package a patched file names after its first anchor, if any.
+std::optional<std::string> packageAfterAnchor(std::string_view bytes) {
+    const std::vector<std::string_view> lines = linesWithEnds(bytes);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (withoutLineEnd(lines[i]) != kAnchor)
+            continue;
+        const std::string_view next = withoutLineEnd(lines[i + 1]);
+        if (next.substr(0, kEditPackages.size()) == kEditPackages)
+            return std::string(next.substr(kEditPackages.size()));
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string patched(std::string_view users, const std::string& package) {
+    ConfigPatcher patcher(package);
+    std::string out;
+    patcher.feed(users, out);
+    patcher.finish(out);
+    return out;
+}
+
+class Recoverer {
+public:
+    Recoverer(const std::string& folder, platform::LockedFile& journal, const BackupNamer& namer)
+        : folder_(folder), journal_(journal), namer_(namer),
+          setAside_(platform::joinPath(folder, kSetAside)),
+          copy_(platform::joinPath(folder, kPatchedCopy)) {}
+
+    Recovery run() {
+        const std::vector<std::string> spellings =
+            platform::existingNames(platform::joinPath(folder_, kConfiguration));
+        if (spellings.size() > 1) {
+            result_.kind = Recovery::Kind::ManySpellings;
+            result_.files = spellings;
+            return result_;
+        }
+        const std::string text = journal_.contents();
+        const std::optional<JournalEntry> entry = parseJournal(text);
+        liveName_ = spellings.empty()
+                        ? (entry ? entry->liveName : std::string(kConfigurationSpelling))
+                        : spellings.front();
+        result_.live = liveName_;
+        live_ = platform::joinPath(folder_, liveName_);
+
+        if (entry && entry->patched) {
+            settle(*entry);
+        } else {
+            // No journal, or one whose build never moved a file: a copy it
+            // may have begun is ours when it wrote anything down.
+            if (!text.empty())
+                platform::deleteFile(copy_);
+            settleWithoutJournal();
+        }
+        if (result_.blocksBuilding())
+            return result_;
+        journal_.replace({});
+        return result_;
+    }
+
+private:
+    void settle(JournalEntry entry) {
+        if (!entry.backup && platform::fileExists(setAside_) && platform::fileExists(live_)) {
+            const std::string live = readWhole(live_);
+            if (fingerprintOf(live) == *entry.patched) {
+                putBack();
+            } else {
+                // The game ran on our copy and changed it: its changes stay.
+                writeWhole(copy_, withoutPackageLines(live, entry.package));
+                entry.backup = freeBackupName();
+                journal_.append(backupLine(*entry.backup));
+            }
+        }
+        if (entry.backup) {
+            keepChanges(entry);
+            return;
+        }
+        if (platform::fileExists(setAside_))
+            putBack();
+        platform::deleteFile(copy_);
+    }
+
+    // The user's file takes the live name again.
+    void putBack() {
+        platform::deleteFile(live_);
+        platform::renameFile(setAside_, live_);
+        result_.kind = Recovery::Kind::PutBack;
+    }
+
+    // The cleaned live file is complete in the copy before the journal names
+    // the backup; from there on each step is found done or done again.
+    void keepChanges(const JournalEntry& entry) {
+        const std::string backup = platform::joinPath(folder_, *entry.backup);
+        if (platform::fileExists(setAside_))
+            platform::renameFile(setAside_, backup);
+        if (platform::fileExists(copy_)) {
+            platform::deleteFile(live_);
+            platform::renameFile(copy_, live_);
+        }
+        result_.kind = Recovery::Kind::KeptChanges;
+        result_.package = entry.package;
+        result_.backup = *entry.backup;
+    }
+
+    std::string freeBackupName() const {
+        const std::string first = namer_(liveName_);
+        std::string name = first;
+        for (int n = 2; platform::fileExists(platform::joinPath(folder_, name)); ++n) {
+            const auto dot = first.rfind('.');
+            const std::string stem = dot == std::string::npos ? first : first.substr(0, dot);
+            const std::string extension = dot == std::string::npos ? "" : first.substr(dot);
+            name = stem + "-" + std::to_string(n) + extension;
+        }
+        return name;
+    }
+
+    void settleWithoutJournal() {
+        if (platform::fileExists(setAside_)) {
+            if (!platform::fileExists(live_)) {
+                platform::renameFile(setAside_, live_);
+                result_.kind = Recovery::Kind::PutBack;
+                return;
+            }
+            const std::string live = readWhole(live_);
+            const std::string users = readWhole(setAside_);
+            if (live == patched(users, packageAfterAnchor(live).value_or(std::string()))) {
+                putBack();
+            } else {
+                result_.kind = Recovery::Kind::UnknownSetAside;
+                result_.files = {liveName_, std::string(kSetAside)};
+                return;
+            }
+        }
+        if (platform::fileExists(copy_)) {
+            result_.kind = Recovery::Kind::UnknownCopy;
+            result_.files = {platform::existingName(copy_)};
+        }
+    }
+
+    const std::string& folder_;
+    platform::LockedFile& journal_;
+    const BackupNamer& namer_;
+    const std::string setAside_;
+    const std::string copy_;
+    std::string liveName_;
+    std::string live_;
+    Recovery result_;
+};
+
+} // namespace
+
+std::string datedBackupName(const std::string& live) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "";
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
+    const auto dot = live.rfind('.');
+    const std::string stem = dot == std::string::npos ? live : live.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : live.substr(dot);
+    return stem + "-copia-" + stamp + extension;
+}
+
+Recovery recoverConfiguration(const std::string& folder, platform::LockedFile& journal,
+                              const BackupNamer& namer) {
+    return Recoverer(folder, journal, namer).run();
+}
+
+Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer) {
+    const std::string journalPath = platform::joinPath(folder, kJournal);
+    if (!platform::fileExists(journalPath) &&
+        !platform::fileExists(platform::joinPath(folder, kSetAside)))
+        return {};
+    platform::LockedFile journal(journalPath);
+    if (!journal.held())
+        return {};
+    Recovery recovery = recoverConfiguration(folder, journal, namer);
+    if (journal.contents().empty())
+        journal.removeAndRelease();
+    return recovery;
+}
+
+std::string withoutPackageLines(std::string_view bytes, const std::string& package) {
+    const std::string ours = std::string(kEditPackages) + package;
+    std::string out;
+    out.reserve(bytes.size());
+    bool afterAnchor = false;
+    for (const std::string_view line : linesWithEnds(bytes)) {
+        const std::string_view text = withoutLineEnd(line);
+        if (afterAnchor && text == ours) {
+            afterAnchor = false;
+            continue;
+        }
+        afterAnchor = text == kAnchor;
+        out += line;
+    }
+    return out;
+}
+
+} // namespace tavrin::build

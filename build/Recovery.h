@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/LockedFile.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Settling what an interrupted build left in the game's System folder, so
+// that the game runs on the user's own configuration again.
+namespace tavrin::build {
+
+struct Recovery {
+    enum class Kind {
+        // Nothing of an interrupted build was there.
+        Nothing,
+        // The user's file is live again, as it was before the build.
+        PutBack,
+        // The live file had changed since the build moved the user's file
+        // aside: it is kept with its changes, without the line the build
+        // added, and the user's older file is kept beside it as `backup`.
+        KeptChanges,
+        // A "utaux2.ini" no journal speaks for, beside a live file that is
+        // not a patched copy of it: which is the user's cannot be told.
+        UnknownSetAside,
+        // A "utaux.ini" no journal speaks for: it may be the user's.
+        UnknownCopy,
+        // More than one spelling of the configuration's name: which one the
+        // game reads cannot be told.
+        ManySpellings,
+    };
+    Kind kind = Kind::Nothing;
+    // The live configuration's name, in the folder.
+    std::string live;
+    // Kind::KeptChanges: the package whose line was removed, and the name
+    // the user's older file now has.
+    std::string package;
+    std::string backup;
+    // The names found, for the kinds that change nothing.
+    std::vector<std::string> files;
+
+    // Nothing was changed and no build may run until the user has looked.
+    bool blocksBuilding() const {
+        return kind == Kind::UnknownSetAside || kind == Kind::UnknownCopy ||
+               kind == Kind::ManySpellings;
+    }
+};
+
+// The name given to the user's older file when a changed live file is kept:
+// `live` with a local date and time before its extension.
+using BackupNamer = std::function<std::string(const std::string& live)>;
+std::string datedBackupName(const std::string& live);
+
+// With the journal's lock held: settles what an interrupted build left in
+// `folder`, the game's System folder, by what its journal says, then empties
+// the journal. Every step can be cut short by a crash and done again from the
+// start: nothing of the user's is lost on the way. A kind that blocks
+// building changes nothing, the journal included.
+Recovery recoverConfiguration(const std::string& folder, platform::LockedFile& journal,
+                              const BackupNamer& namer = datedBackupName);
+
+// At start-up: when `folder` shows what an interrupted build leaves (its
+// journal, or the user's file set aside) and no build is running there, the
+// same recovery; the journal is removed afterwards. A folder another build
+// holds is left to it.
+Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer = datedBackupName);
+
+// The live file `bytes` without the lines a build of `package` inserted: an
+// "EditPackages=" + package line right after an "EditPackages=UTBrowser"
+// line. Everything else stays byte for byte.
+std::string withoutPackageLines(std::string_view bytes, const std::string& package);
+
+} // namespace tavrin::build

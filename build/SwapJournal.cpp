@@ -1,0 +1,128 @@
+#include "build/SwapJournal.h"
+
+#include <charconv>
+#include <vector>
+
+namespace tavrin::build {
+
+namespace {
+
+constexpr std::string_view kHeader = "tavrin swap journal 1";
+constexpr std::string_view kClosing = "end";
+
+std::string hex(std::uint64_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[value & 0xf];
+    return text;
+}
+
+std::string fingerprintText(const Fingerprint& print) {
+    return std::to_string(print.size) + " " + hex(print.digest);
+}
+
+std::optional<std::uint64_t> number(std::string_view text, int base) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Fingerprint> parseFingerprint(std::string_view text) {
+    const auto blank = text.find(' ');
+    if (blank == std::string_view::npos)
+        return std::nullopt;
+    const auto size = number(text.substr(0, blank), 10);
+    const auto digest = number(text.substr(blank + 1), 16);
+    if (!size || !digest)
+        return std::nullopt;
+    return Fingerprint{*size, *digest};
+}
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        if (end == std::string_view::npos) {
+            // A last line without its end was cut short.
+            lines.emplace_back();
+            break;
+        }
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// The value of a "key value" line, or empty when the line is another's.
+std::optional<std::string_view> valueOf(std::string_view line, std::string_view key) {
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ' ')
+        return std::nullopt;
+    return line.substr(key.size() + 1);
+}
+
+} // namespace
+
+Fingerprint fingerprintOf(std::string_view bytes) {
+    std::uint64_t digest = 0xcbf29ce484222325ull;
+    for (const char byte : bytes) {
+        digest ^= static_cast<unsigned char>(byte);
+        digest *= 0x100000001b3ull;
+    }
+    return {bytes.size(), digest};
+}
+
+std::string journalText(const JournalEntry& entry) {
+    std::string text;
+    text += kHeader;
+    text += "\npackage " + entry.package;
+    text += "\nlive " + entry.liveName;
+    text += "\nusers " + fingerprintText(entry.users);
+    text += "\n";
+    text += kClosing;
+    text += "\n";
+    if (entry.patched)
+        text += patchedLine(*entry.patched);
+    if (entry.backup)
+        text += backupLine(*entry.backup);
+    return text;
+}
+
+std::string patchedLine(const Fingerprint& patched) {
+    return "patched " + fingerprintText(patched) + "\n";
+}
+
+std::string backupLine(const std::string& backupName) {
+    return "backup " + backupName + "\n";
+}
+
+std::optional<JournalEntry> parseJournal(std::string_view text) {
+    const std::vector<std::string_view> lines = linesOf(text);
+    if (lines.size() < 5 || lines[0] != kHeader || lines[4] != kClosing)
+        return std::nullopt;
+    const auto package = valueOf(lines[1], "package");
+    const auto live = valueOf(lines[2], "live");
+    const auto users = valueOf(lines[3], "users");
+    if (!package || !live || !users)
+        return std::nullopt;
+    JournalEntry entry;
+    entry.package = std::string(*package);
+    entry.liveName = std::string(*live);
+    const auto usersPrint = parseFingerprint(*users);
+    if (!usersPrint)
+        return std::nullopt;
+    entry.users = *usersPrint;
+    // A later line cut short was never acted on: what it announces comes
+    // after it is on disk.
+    for (std::size_t i = 5; i < lines.size(); ++i) {
+        if (const auto patched = valueOf(lines[i], "patched"))
+            entry.patched = parseFingerprint(*patched);
+        else if (const auto backup = valueOf(lines[i], "backup"))
+            entry.backup = std::string(*backup);
+    }
+    return entry;
+}
+
+} // namespace tavrin::build
