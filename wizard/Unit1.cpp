@@ -1,6 +1,7 @@
 #include "wizard/Unit1.h"
 
 #include "app/Boxes.h"
+#include "app/RecoveryText.h"
 #include "build/BuildRun.h"
 #include "build/GamePaths.h"
 #include "media/PcxCheck.h"
@@ -114,6 +115,7 @@ TForm1::TForm1(WizardState& state, WizardEnvironment environment, QWidget* paren
     : QWidget(parent), state_(state), environment_(std::move(environment)) {
     createControls();
     inicializar();
+    recoverConfiguration();
 }
 
 TForm1::~TForm1() {
@@ -363,8 +365,13 @@ void TForm1::nextInStep2() {
     showScreen(stepScreen(Screen::Step3));
 }
 
-// Cancel: one step back; back in step 1 the package folders go.
+// Cancel: while a build waits on the tool, offers to stop it; otherwise one
+// step back, and back in step 1 the package folders go.
 void TForm1::cancelar() {
+    if (busy_) {
+        askToStop();
+        return;
+    }
     switch (state_.paso) {
     case 2:
         if (state_.creado && !state_.limpiado)
@@ -448,9 +455,11 @@ void TForm1::activaaudio() {
 // "Compilar": the build, then step 4 or what went wrong.
 void TForm1::compila() {
     compilar->setEnabled(false);
-    botoncancel->setEnabled(false);
     ProgressBar->show();
     const BusyWindow busy(busy_, closePending_, this);
+    // Cancel offers to stop the tool meanwhile.
+    stopRequested_ = false;
+    botoncancel->setEnabled(true);
 
     const build::BuildRequest request{state_.ruta_base, toStd(packageName()),
                                       checksound->isChecked(), state_.tamano_logo};
@@ -458,22 +467,39 @@ void TForm1::compila() {
     const build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
     if (outcome.cleanedUp)
         state_.limpiado = true;
+    const std::string told = recoveryText(outcome.recovery, systemFolder());
 
     using Result = build::BuildOutcome::Result;
     if (outcome.result == Result::IoFailed) {
+        botoncancel->setEnabled(false);
         showIoFailure(*outcome.ioFailure);
         return;
     }
     if (outcome.result == Result::SwapRefused) {
+        botoncancel->setEnabled(false);
         showMessage(QStringLiteral("w0ot. Algo ha petao..."));
         return;
     }
     compilar->setEnabled(true);
     botoncancel->setEnabled(true);
-    if (outcome.result == Result::Built)
+    if (!told.empty())
+        showMessage(QString::fromStdString(told));
+    switch (outcome.result) {
+    case Result::Built:
         showStep4();
-    else
+        return;
+    case Result::Busy:
+        ProgressBar->setValue(0);
+        showMessage(QString::fromStdString(busyText(platform::absolutePath(outcome.busyFolder))));
+        return;
+    case Result::Blocked:
+    case Result::Stopped:
+        ProgressBar->setValue(0);
+        return;
+    default:
         showMessage(QStringLiteral("Hubo algún error al compilar."));
+        return;
+    }
 }
 
 build::WaitHooks TForm1::waitHooks() {
@@ -482,9 +508,37 @@ build::WaitHooks TForm1::waitHooks() {
         ProgressBar->setValue(position);
         ProgressBar->repaint();
     };
-    // The window paints while the build waits; input waits its turn.
-    hooks.keepAlive = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // The window paints and takes input while the build waits: Cancel and
+    // closing the window offer to stop the tool.
+    hooks.keepAlive = [] { QCoreApplication::processEvents(); };
+    hooks.stopRequested = [this] { return stopRequested_; };
     return hooks;
+}
+
+bool TForm1::askToStop() {
+    if (stopRequested_)
+        return true;
+    // One question at a time: the box is modal, but a close may come from
+    // the system meanwhile.
+    if (askingToStop_)
+        return false;
+    askingToStop_ = true;
+    stopRequested_ = askYesNo(QStringLiteral("¿Detener la compilación?"));
+    askingToStop_ = false;
+    return stopRequested_;
+}
+
+std::string TForm1::systemFolder() const {
+    return platform::absolutePath(build::GamePaths(environment_.executableDirectory()).system());
+}
+
+void TForm1::recoverConfiguration() {
+    if (!environment_.executableDirectory)
+        return;
+    const std::string folder = systemFolder();
+    const std::string told = recoveryText(build::recoverAtStart(folder), folder);
+    if (!told.empty())
+        showMessage(QString::fromStdString(told));
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -507,8 +561,11 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // While the build waits on the tool, closing means stopping it first: the
+    // window closes once the configuration is back.
     if (busy_) {
-        closePending_ = true;
+        if (askToStop())
+            closePending_ = true;
         event->ignore();
         return;
     }

@@ -78,6 +78,13 @@ private:
     QString packageName() const;
     // What the build's waits do to the window: the bar, and painting.
     build::WaitHooks waitHooks();
+    // Asks whether the running build's tool is to be stopped; true once the
+    // user has said so.
+    bool askToStop();
+    // What an interrupted build left in the game folder is settled before
+    // anything else, and the user told when it is worth telling.
+    void recoverConfiguration();
+    std::string systemFolder() const;
     void setMemoLine(int index, const QString& text);
     // The folder the file dialogs open in: where the file work stands.
     QString dialogFolder() const;
@@ -86,6 +93,8 @@ private:
     WizardEnvironment environment_;
     bool busy_ = false;
     bool closePending_ = false;
+    bool stopRequested_ = false;
+    bool askingToStop_ = false;
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label1 = nullptr;

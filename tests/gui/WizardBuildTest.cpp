@@ -1,4 +1,7 @@
 #include "WizardFixture.h"
+#include "build/ConfigPatch.h"
+#include "build/SwapJournal.h"
+#include "platform/LockedFile.h"
 #include "tests/support/Environment.h"
 #include "tests/support/FakeTool.h"
 
@@ -13,6 +16,12 @@ using namespace tavrin::testing;
 namespace {
 
 const QString kBuildFailed = QStringLiteral("Hubo algún error al compilar.");
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 Screen step4(const QString& name) {
     return {QStringLiteral(" Paso 4 "),
@@ -237,16 +246,168 @@ TEST_F(WizardBuildTest, AConfigurationLeftAsideComesBack) {
     EXPECT_EQ(configuration(), user);
 }
 
-TEST_F(WizardBuildTest, AfterAnInterruptedBuildTheUsersFileWinsOverThePatchedCopy) {
+// An older version's leftover: the live file is a patched copy of the file
+// aside, so the file aside is the user's, and it is live again at start-up.
+TEST_F(WizardBuildTest, AnOlderVersionsLeftoverIsPutBackAtStartUp) {
+    const std::string user = stockConfiguration();
+    const std::string patched = replaceAll(user, "EditPackages=UTBrowser\r\n",
+                                           "EditPackages=UTBrowser\r\nEditPackages=oldlogo\r\n");
+    ASSERT_NE(patched, user);
+    writeFile(game.system() / "utaux2.ini", user);
+    writeFile(game.system() / "UnrealTournament.ini", patched);
+    open();
+    EXPECT_EQ(configuration(), user);
+    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
+// A file aside that no build explains: nothing is touched, the user is told
+// which two files were found, at start-up and at each "Compilar", and the
+// wizard stays usable.
+TEST_F(WizardBuildTest, AFileAsideNoBuildExplainsIsLeftAndNamed) {
     const std::string user = stockConfiguration();
     writeFile(game.system() / "utaux2.ini", user);
     writeFile(game.system() / "UnrealTournament.ini", user + "EditPackages=oldlogo\r\n");
+    const QString told =
+        QStringLiteral("En la carpeta %1 hay dos configuraciones y no se puede saber cuál es la "
+                       "tuya:\n    UnrealTournament.ini\n    utaux2.ini\nNo se ha tocado nada. "
+                       "Revisa las dos, deja la buena como UnrealTournament.ini y borra o cambia "
+                       "de nombre utaux2.ini; después pulsa Compilar de nuevo.")
+            .arg(QString::fromStdString(game.system().string()));
     reachStep3();
+    EXPECT_EQ(boxes.messages, QStringList{told});
+    boxes.messages.clear();
+
     click("compilar");
-    EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(boxes.messages, QStringList{told});
+    EXPECT_EQ(state->paso, 3);
+    EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("botoncancel")->isEnabled());
+    EXPECT_EQ(readFile(game.system() / "utaux2.ini"), user);
+    EXPECT_EQ(configuration(), user + "EditPackages=oldlogo\r\n");
     EXPECT_EQ(entries(game.system()),
-              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+              (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", "utaux2.ini"}));
+}
+
+// A crash left our patched copy live: starting the wizard puts the user's file
+// back at once, before any step.
+TEST_F(WizardBuildTest, StartingAfterACrashPutsTheConfigurationBack) {
+    const std::string user = configuration();
+    std::string patched;
+    {
+        build::ConfigPatcher patcher("milogo");
+        patcher.feed(user, patched);
+        patcher.finish(patched);
+    }
+    build::JournalEntry journal{"milogo", "UnrealTournament.ini", build::fingerprintOf(user),
+                                build::fingerprintOf(patched), std::nullopt};
+    writeFile(game.system() / "tavrin.journal", build::journalText(journal));
+    fs::rename(game.system() / "UnrealTournament.ini", game.system() / "utaux2.ini");
+    writeFile(game.system() / "UnrealTournament.ini", patched);
+
+    QElapsedTimer timer;
+    timer.start();
+    state = std::make_unique<WizardState>();
+    form = std::make_unique<TForm1>(*state, environment());
+    EXPECT_LT(timer.elapsed(), 1000);
+
     EXPECT_EQ(configuration(), user);
+    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    EXPECT_EQ(state->paso, 1);
+}
+
+// The game ran on our copy after a crash and changed it: the changes stay,
+// our line goes, and the user's older file is kept; the user is told once.
+TEST_F(WizardBuildTest, StartingAfterTheGameChangedOurCopyKeepsItsChanges) {
+    const std::string user = configuration();
+    std::string patched;
+    {
+        build::ConfigPatcher patcher("milogo");
+        patcher.feed(user, patched);
+        patcher.finish(patched);
+    }
+    build::JournalEntry journal{"milogo", "UnrealTournament.ini", build::fingerprintOf(user),
+                                build::fingerprintOf(patched), std::nullopt};
+    writeFile(game.system() / "tavrin.journal", build::journalText(journal));
+    fs::rename(game.system() / "UnrealTournament.ini", game.system() / "utaux2.ini");
+    writeFile(game.system() / "UnrealTournament.ini", patched + "Cambiado=por el juego\r\n");
+
+    open();
+
+    EXPECT_EQ(configuration(), user + "Cambiado=por el juego\r\n");
+    std::string backup;
+    for (const std::string& name : entries(game.system())) {
+        if (name.rfind("UnrealTournament-copia-", 0) == 0)
+            backup = name;
+    }
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(readFile(game.system() / backup), user);
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", backup}));
+    EXPECT_EQ(boxes.messages,
+              QStringList{
+                  QStringLiteral("Una compilación anterior se interrumpió y el juego cambió su "
+                                 "configuración después.\nSe han conservado esos cambios en "
+                                 "UnrealTournament.ini y se ha quitado la línea "
+                                 "EditPackages=milogo que había añadido tavrin.\nLa configuración "
+                                 "de antes está guardada en %1 como %2.")
+                      .arg(QString::fromStdString(game.system().string()),
+                           QString::fromStdString(backup))});
+}
+
+// Another wizard is building in the same game folder: this one says so,
+// changes nothing and stays usable.
+TEST_F(WizardBuildTest, ABusyGameFolderIsNamedAndLeftAlone) {
+    const std::string before = configuration();
+    reachStep3();
+    platform::LockedFile other((game.system() / "tavrin.journal").string());
+    ASSERT_TRUE(other.held());
+
+    click("compilar");
+
+    EXPECT_EQ(boxes.messages,
+              QStringList{QStringLiteral("Otra compilación está en marcha en la carpeta del juego "
+                                         "%1.\nNo se ha tocado nada. Espera a que termine y pulsa "
+                                         "Compilar de nuevo.")
+                              .arg(QString::fromStdString(game.system().string()))});
+    EXPECT_EQ(state->paso, 3);
+    EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("botoncancel")->isEnabled());
+    EXPECT_EQ(configuration(), before);
+    EXPECT_TRUE(tools.empty() || tools[0]->hasEnded());
+    EXPECT_TRUE(fs::exists(game.root() / "milogo" / "Textures" / "logo.pcx"));
+}
+
+// A tool that hangs: Cancel asks, and on yes the tool is ended, the
+// configuration comes back and the wizard is usable in step 3.
+TEST_F(WizardBuildTest, CancelStopsAToolThatHangs) {
+    setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "600000");
+    const std::string before = configuration();
+    reachStep3();
+    boxes.answers = {true};
+    bool cancelEnabledDuringWait = false;
+    QTimer::singleShot(500, form.get(), [this, &cancelEnabledDuringWait] {
+        cancelEnabledDuringWait = child<QPushButton>("botoncancel")->isEnabled();
+        click("botoncancel");
+    });
+    QElapsedTimer timer;
+    timer.start();
+
+    click("compilar");
+
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_TRUE(cancelEnabledDuringWait);
+    EXPECT_EQ(boxes.questions, QStringList{QStringLiteral("¿Detener la compilación?")});
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    ASSERT_EQ(tools.size(), 1U);
+    EXPECT_TRUE(tools[0]->hasEnded());
+    EXPECT_EQ(state->paso, 3);
+    EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("botoncancel")->isEnabled());
+    EXPECT_EQ(configuration(), before);
+    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
 }
 
 TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) {
@@ -261,7 +422,9 @@ TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) 
     EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
     EXPECT_TRUE(shown("ProgressBar"));
     EXPECT_EQ(configuration(), before);
-    EXPECT_TRUE(fs::exists(game.system() / "utaux.ini"));
+    // Our copy went with the attempt; the folder in the way stays.
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", "utaux2.ini"}));
 
     // Closing the window cleans the package up and leaves the configuration.
     form.reset();
@@ -289,32 +452,44 @@ TEST_F(WizardBuildTest, TheChosenSizeAndTheAudioBoxReachTheSources) {
               std::string::npos);
 }
 
-TEST_F(WizardBuildTest, ThePackageAppearingEndsTheWaitWhileTheToolRuns) {
-    setVariable("UCC_STANDIN_DELAY_AFTER_MS", "60000");
+// The tool may still be writing the package: the build ends with the tool.
+TEST_F(WizardBuildTest, ThePackageAppearingDoesNotEndTheWaitBeforeTheTool) {
+    setVariable("UCC_STANDIN_DELAY_AFTER_MS", "1500");
     reachStep3();
     QElapsedTimer timer;
     timer.start();
     click("compilar");
-    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_GE(timer.elapsed(), 1500);
     EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(tools.size(), 1U);
-    EXPECT_FALSE(tools[0]->hasEnded()) << "the tool still runs; the test's end stops it";
+    EXPECT_TRUE(tools[0]->hasEnded());
 }
 
-TEST_F(WizardBuildTest, ACloseRequestDuringTheWaitIsHandledAfterIt) {
-    setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "1500");
-    const std::string before = configuration();
-    reachStep3();
-    bool closedDuringWait = false;
-    QTimer::singleShot(300, form.get(), [this, &closedDuringWait] {
-        form->close();
-        closedDuringWait = form->isVisible();
-    });
-    click("compilar");
-    EXPECT_TRUE(closedDuringWait) << "the window stays while the build waits";
-    EXPECT_EQ(state->paso, 4);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 5000));
-    EXPECT_EQ(configuration(), before);
+// Closing the window while the tool runs asks first: No lets the build go on
+// and the window stay; yes stops the tool and closes the window once the
+// configuration is back.
+TEST_F(WizardBuildTest, ClosingDuringTheWaitAsksFirst) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "yes" : "no");
+        setVariable("UCC_STANDIN_DELAY_BEFORE_MS", stop ? "600000" : "1500");
+        const std::string before = configuration();
+        reachStep3();
+        boxes.questions.clear();
+        boxes.answers = {stop};
+        bool stillShownAfterClose = false;
+        QTimer::singleShot(300, form.get(), [this, &stillShownAfterClose] {
+            form->close();
+            stillShownAfterClose = form->isVisible();
+        });
+        click("compilar");
+        EXPECT_TRUE(stillShownAfterClose) << "the window stays while the build waits";
+        EXPECT_EQ(boxes.questions, QStringList{QStringLiteral("¿Detener la compilación?")});
+        EXPECT_EQ(state->paso, stop ? 3 : 4);
+        EXPECT_EQ(QTest::qWaitFor([this] { return !form->isVisible(); }, 3000), stop);
+        EXPECT_EQ(configuration(), before);
+        EXPECT_TRUE(tools.back()->hasEnded());
+        fs::remove(game.system() / "milogo.u");
+    }
 }
 
 } // namespace
