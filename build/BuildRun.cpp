@@ -1,16 +1,19 @@
 #include "build/BuildRun.h"
 
 #include "build/Configuration.h"
+#include "build/GameLayout.h"
 #include "build/GamePaths.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 
 namespace tavrin::build {
 
 BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
                       const WaitHooks& hooks) {
     const GamePaths game(request.base);
+    const GameLayout layout = gameLayout(request.base, platform::machineName());
     BuildOutcome outcome;
     const auto failed = [&outcome](const platform::IoFailure& failure) {
         outcome.result = BuildOutcome::Result::IoFailed;
@@ -28,8 +31,9 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     }
 
     // From here on the configuration and NAME.u are looked for where the
-    // cursor stands: the System folder, unless it could not be entered.
-    cursor.enter(game.system());
+    // cursor stands: the tool's folder (the System folder, or a native tool's
+    // own), unless it could not be entered.
+    cursor.enter(layout.toolFolder());
     Configuration configuration(cursor.folder());
     try {
         ensureConfiguration(tool, configuration, hooks);
@@ -52,6 +56,7 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     configuration.restore();
     package::limpiar(request.base, request.name, cursor);
     outcome.cleanedUp = true;
+    layout.placeCompiledPackage(request.name);
     cursor.enter(game.system() + "\\");
 
     outcome.result = platform::fileExists(cursor.path(compiledName(request.name)))

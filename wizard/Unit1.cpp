@@ -2,12 +2,14 @@
 
 #include "app/Boxes.h"
 #include "build/BuildRun.h"
+#include "build/GameLayout.h"
 #include "build/GamePaths.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
+#include "platform/Process.h"
 #include "wizard/OpenDialog.h"
 #include "wizard/StepScreens.h"
 #include "wizard/Theme.h"
@@ -23,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -278,6 +281,16 @@ void TForm1::showStep4() {
     setMemoLine(0, kBlank);
     setMemoLine(1, QStringLiteral("ServerPackages=") + name);
     setMemoLine(2, QStringLiteral("ServerActors=") + name + QStringLiteral(".SplashNotify"));
+    // Below them, when a Linux server reads another configuration than
+    // System\UnrealTournament.ini, which one; the lines of an earlier build
+    // give way to this one's.
+    const build::GameLayout layout = build::gameLayout(state_.ruta_base, platform::machineName());
+    QStringList lines = Memo->toPlainText().split(QLatin1Char('\n'));
+    lines.remove(3, std::min<qsizetype>(serverLines_, lines.size() - 3));
+    serverLines_ = 0;
+    for (const std::string& line : build::serverConfigurationLines(layout, platform::homeFolder()))
+        lines.insert(3 + serverLines_++, QString::fromStdString(line));
+    Memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void TForm1::setMemoLine(int index, const QString& text) {
@@ -301,7 +314,10 @@ void TForm1::inicializar() {
     state_.limpiado = false;
     state_.creado = false;
     showScreen(stepScreen(Screen::Step1AtCreation));
-    const bool toolFound = platform::fileExists(state_.cursor.path(build::kToolFromLaunchFolder));
+    // The game's tool where the program was started: system\ucc.exe, or on
+    // Linux a native build this machine runs.
+    const bool toolFound =
+        build::findGameTool(state_.cursor.folder(), platform::machineName()).has_value();
     botonsig->setEnabled(toolFound);
     setLabel(Label4, toolFound ? QStringLiteral("Todo parece correcto, pulsa Siguiente para "
                                                 "continuar.")

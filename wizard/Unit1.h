@@ -85,6 +85,9 @@ private:
     WizardState& state_;
     WizardEnvironment environment_;
     bool busy_ = false;
+    // How many lines about the server's configuration step 4 put below the
+    // server lines.
+    int serverLines_ = 0;
     bool closePending_ = false;
 
     QGroupBox* GroupBox1 = nullptr;
