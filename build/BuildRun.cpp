@@ -1,6 +1,7 @@
 #include "build/BuildRun.h"
 
 #include "build/Configuration.h"
+#include "build/GameLayout.h"
 #include "build/GamePaths.h"
 #include "build/SwapJournal.h"
 #include "package/Sources.h"
@@ -8,6 +9,7 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
+#include "platform/Process.h"
 
 namespace tavrin::build {
 
@@ -77,6 +79,7 @@ private:
 BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
                       const WaitHooks& hooks) {
     const GamePaths game(request.base);
+    const GameLayout layout = gameLayout(request.base, platform::machineName());
     BuildOutcome outcome;
     const auto failed = [&outcome](const platform::IoFailure& failure) {
         outcome.result = BuildOutcome::Result::IoFailed;
@@ -87,10 +90,11 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     // One build at a time in a game folder: the journal's lock is held until
     // the user's configuration is back, and the journal goes with it unless
     // it still has something to say.
-    platform::LockedFile journal(platform::joinPath(game.system(), kJournal));
+    const std::string toolFolder = layout.toolFolder();
+    outcome.configurationFolder = toolFolder;
+    platform::LockedFile journal(platform::joinPath(toolFolder, kJournal));
     if (journal.state() == platform::LockedFile::State::Busy) {
         outcome.result = BuildOutcome::Result::Busy;
-        outcome.busyFolder = game.system();
         return outcome;
     }
     if (!journal.held()) {
@@ -111,7 +115,7 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     } release{journal};
 
     try {
-        outcome.recovery = recoverConfiguration(game.system(), journal);
+        outcome.recovery = recoverConfiguration(toolFolder, journal);
     } catch (const platform::IoFailure& failure) {
         return failed(failure);
     }
@@ -130,8 +134,9 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     }
 
     // From here on the configuration and NAME.u are looked for where the
-    // cursor stands: the System folder, unless it could not be entered.
-    cursor.enter(game.system());
+    // cursor stands: the tool's folder (the System folder, or a native tool's
+    // own), unless it could not be entered.
+    cursor.enter(toolFolder);
     Configuration configuration(cursor.folder());
     GuardedSwap swap(configuration, journal);
     try {
@@ -156,6 +161,7 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     // The user's file waits aside until restore() below; nothing below runs
     // while the tool does.
     const std::string compiled = cursor.path(compiledName(request.name));
+    const bool compiledBefore = platform::fileExists(compiled);
     const MakeRun make = runMake(tool, compiled, hooks);
     outcome.toolStarted = make.started;
     outcome.toolEnded = tool.hasEnded();
@@ -164,12 +170,16 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     swap.restore();
     package::limpiar(request.base, request.name, cursor);
     outcome.cleanedUp = true;
+    // A package the tool left unfinished, stopped or failing, is its own.
+    if (!make.built && !compiledBefore)
+        platform::deleteFile(compiled);
+    const bool placed = make.built && layout.placeCompiledPackage(request.name);
     cursor.enter(game.system() + "\\");
 
     if (make.stopped)
         outcome.result = BuildOutcome::Result::Stopped;
     else
-        outcome.result = make.built ? BuildOutcome::Result::Built : BuildOutcome::Result::NoPackage;
+        outcome.result = placed ? BuildOutcome::Result::Built : BuildOutcome::Result::NoPackage;
     return outcome;
 }
 

@@ -39,8 +39,10 @@ struct BuildOutcome {
     // (worth telling the user when it kept changes), or what stopped it
     // (Result::Blocked).
     Recovery recovery;
-    // Result::Busy: the System folder another build is working in.
-    std::string busyFolder;
+    // The folder the tool works in, where the configuration and the journal
+    // are: the System folder, or a native tool's own (Result::Busy: the one
+    // another build is working in).
+    std::string configurationFolder;
     // Whether the tool's "make" run could be started, whether it had ended
     // when the wait did, and its exit code if it had ended by itself.
     bool toolStarted = false;

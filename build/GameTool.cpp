@@ -2,17 +2,21 @@
 
 #include "build/WindowsProgram.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 
 #include <utility>
 
 namespace tavrin::build {
 
-GameTool::GameTool(std::string base) : game_(std::move(base)) {}
+GameTool::GameTool(std::string base) : layout_(gameLayout(base, platform::machineName())) {}
 
-bool GameTool::start(const std::vector<std::string>& arguments) {
-    const std::string tool = game_.tool();
-    const std::string folder = game_.system();
-    if (platform::startsWindowsPrograms() || !isWindowsProgram(tool))
+GameTool::GameTool(GameLayout layout) : layout_(std::move(layout)) {}
+
+bool GameTool::start(const std::vector<std::string>& words) {
+    const std::string tool = layout_.tool();
+    const std::string folder = layout_.toolFolder();
+    const std::vector<std::string> arguments = layout_.arguments(words);
+    if (layout_.native() || platform::startsWindowsPrograms() || !isWindowsProgram(tool))
         return process_.start(tool, arguments, folder);
     // The game's own tool is a Windows program: here Wine runs it, in the same
     // folder, and without Wine it cannot be started. Wine starts in the tool's
@@ -22,9 +26,9 @@ bool GameTool::start(const std::vector<std::string>& arguments) {
         wine = platform::findProgramOnPath("wine64");
     if (wine.empty())
         return false;
-    std::vector<std::string> words{platform::absolutePath(tool)};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    return process_.start(wine, words, folder);
+    std::vector<std::string> line{platform::absolutePath(tool)};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return process_.start(wine, line, folder);
 }
 
 bool GameTool::hasEnded() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/GamePaths.h"
+#include "build/GameLayout.h"
 #include "platform/Process.h"
 
 #include <chrono>
@@ -27,12 +27,18 @@ public:
     virtual std::optional<int> exitCode() = 0;
 };
 
-// The game's tool BASE\system\ucc.exe, started in BASE\System, the folder
-// whose configuration it reads and where it writes the compiled package. Where
-// the system cannot run a Windows program itself, Wine runs it.
+// The game's tool, started in the folder whose configuration it reads and
+// where it writes the compiled package (GameLayout): a native build for this
+// machine when the game folder has one, else BASE\system\ucc.exe in
+// BASE\System. Where the system cannot run a Windows program itself, Wine
+// runs it.
 class GameTool : public Tool {
 public:
+    // The tool the game folder BASE offers this machine.
     explicit GameTool(std::string base);
+    explicit GameTool(GameLayout layout);
+
+    const GameLayout& layout() const { return layout_; }
 
     bool start(const std::vector<std::string>& arguments) override;
     bool hasEnded() override;
@@ -41,7 +47,7 @@ public:
     std::optional<int> exitCode() override;
 
 private:
-    GamePaths game_;
+    GameLayout layout_;
     platform::Process process_;
 };
 

@@ -20,6 +20,15 @@ std::string findProgramOnPath(std::string_view name);
 // as Wine has to be started with the program as its first argument.
 bool startsWindowsPrograms();
 
+// The processor this system runs programs for, as the system names it
+// (uname's machine field: "x86_64", "aarch64", "i686"...). Empty on Windows,
+// whose programs are not told apart this way here.
+std::string machineName();
+
+// The user's home folder, where per-user game files live on Linux; empty when
+// there is none or on Windows.
+std::string homeFolder();
+
 // A program started by the wizard. Its standard input is at end of file, so a
 // question it asks can never hang a build; its output goes where ours goes.
 // On Windows it runs in a console of its own, never in ours.

@@ -3,12 +3,14 @@
 #include "app/Boxes.h"
 #include "app/RecoveryText.h"
 #include "build/BuildRun.h"
+#include "build/GameLayout.h"
 #include "build/GamePaths.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
+#include "platform/Process.h"
 #include "wizard/OpenDialog.h"
 #include "wizard/StepScreens.h"
 #include "wizard/Theme.h"
@@ -24,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -280,6 +283,16 @@ void TForm1::showStep4() {
     setMemoLine(0, kBlank);
     setMemoLine(1, QStringLiteral("ServerPackages=") + name);
     setMemoLine(2, QStringLiteral("ServerActors=") + name + QStringLiteral(".SplashNotify"));
+    // Below them, when a Linux server reads another configuration than
+    // System\UnrealTournament.ini, which one; the lines of an earlier build
+    // give way to this one's.
+    const build::GameLayout layout = build::gameLayout(state_.ruta_base, platform::machineName());
+    QStringList lines = Memo->toPlainText().split(QLatin1Char('\n'));
+    lines.remove(3, std::min<qsizetype>(serverLines_, lines.size() - 3));
+    serverLines_ = 0;
+    for (const std::string& line : build::serverConfigurationLines(layout, platform::homeFolder()))
+        lines.insert(3 + serverLines_++, QString::fromStdString(line));
+    Memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void TForm1::setMemoLine(int index, const QString& text) {
@@ -303,7 +316,10 @@ void TForm1::inicializar() {
     state_.limpiado = false;
     state_.creado = false;
     showScreen(stepScreen(Screen::Step1AtCreation));
-    const bool toolFound = platform::fileExists(state_.cursor.path(build::kToolFromLaunchFolder));
+    // The game's tool where the program was started: system\ucc.exe, or on
+    // Linux a native build this machine runs.
+    const bool toolFound =
+        build::findGameTool(state_.cursor.folder(), platform::machineName()).has_value();
     botonsig->setEnabled(toolFound);
     setLabel(Label4, toolFound ? QStringLiteral("Todo parece correcto, pulsa Siguiente para "
                                                 "continuar.")
@@ -467,7 +483,8 @@ void TForm1::compila() {
     const build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
     if (outcome.cleanedUp)
         state_.limpiado = true;
-    const std::string told = recoveryText(outcome.recovery, systemFolder());
+    const std::string told =
+        recoveryText(outcome.recovery, platform::absolutePath(outcome.configurationFolder));
 
     using Result = build::BuildOutcome::Result;
     if (outcome.result == Result::IoFailed) {
@@ -490,7 +507,8 @@ void TForm1::compila() {
         return;
     case Result::Busy:
         ProgressBar->setValue(0);
-        showMessage(QString::fromStdString(busyText(platform::absolutePath(outcome.busyFolder))));
+        showMessage(
+            QString::fromStdString(busyText(platform::absolutePath(outcome.configurationFolder))));
         return;
     case Result::Blocked:
     case Result::Stopped:
@@ -528,17 +546,16 @@ bool TForm1::askToStop() {
     return stopRequested_;
 }
 
-std::string TForm1::systemFolder() const {
-    return platform::absolutePath(build::GamePaths(environment_.executableDirectory()).system());
-}
-
 void TForm1::recoverConfiguration() {
     if (!environment_.executableDirectory)
         return;
-    const std::string folder = systemFolder();
-    const std::string told = recoveryText(build::recoverAtStart(folder), folder);
-    if (!told.empty())
-        showMessage(QString::fromStdString(told));
+    for (const std::string& folder :
+         build::configurationFolders(environment_.executableDirectory())) {
+        const std::string shown = platform::absolutePath(folder);
+        const std::string told = recoveryText(build::recoverAtStart(folder), shown);
+        if (!told.empty())
+            showMessage(QString::fromStdString(told));
+    }
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -84,7 +84,6 @@ private:
     // What an interrupted build left in the game folder is settled before
     // anything else, and the user told when it is worth telling.
     void recoverConfiguration();
-    std::string systemFolder() const;
     void setMemoLine(int index, const QString& text);
     // The folder the file dialogs open in: where the file work stands.
     QString dialogFolder() const;
@@ -92,6 +91,9 @@ private:
     WizardState& state_;
     WizardEnvironment environment_;
     bool busy_ = false;
+    // How many lines about the server's configuration step 4 put below the
+    // server lines.
+    int serverLines_ = 0;
     bool closePending_ = false;
     bool stopRequested_ = false;
     bool askingToStop_ = false;

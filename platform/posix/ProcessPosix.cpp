@@ -6,10 +6,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
+#include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tavrin::platform {
 
@@ -34,6 +37,27 @@ std::string findProgramOnPath(std::string_view name) {
 
 bool startsWindowsPrograms() {
     return false;
+}
+
+std::string machineName() {
+    struct utsname system {};
+    if (::uname(&system) != 0)
+        return {};
+    return system.machine;
+}
+
+std::string homeFolder() {
+    // HOME is what every program started from here sees, the game's tool
+    // among them; the user database only answers when it is unset.
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr)
+        return {};
+    return found->pw_dir;
 }
 
 struct Process::Impl {

@@ -56,6 +56,14 @@ bool startsWindowsPrograms() {
     return true;
 }
 
+std::string machineName() {
+    return {};
+}
+
+std::string homeFolder() {
+    return {};
+}
+
 struct Process::Impl {
     Handle process;
     // Holds the program and all it starts, so that terminate() reaches them.

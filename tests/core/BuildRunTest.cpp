@@ -222,7 +222,7 @@ TEST_F(BuildRun, ABusyGameFolderIsLeftAlone) {
     const BuildOutcome outcome = build();
 
     EXPECT_EQ(outcome.result, Result::Busy);
-    EXPECT_TRUE(fs::equivalent(tavrin::platform::resolvePath(outcome.busyFolder), system()));
+    EXPECT_TRUE(fs::equivalent(tavrin::platform::resolvePath(outcome.configurationFolder), system()));
     EXPECT_TRUE(tool_.starts.empty());
     EXPECT_EQ(entries(game_ / "milogo" / "Classes"), before);
     EXPECT_EQ(entries(system()), (std::set<std::string>{"UnrealTournament.ini", "tavrin.journal"}));

@@ -1,4 +1,6 @@
 #include "WizardFixture.h"
+#include "platform/Process.h"
+#include "tests/support/Media.h"
 #include "wizard/OpenDialog.h"
 
 #include <algorithm>
@@ -156,6 +158,59 @@ TEST_F(WizardStepsTest, TheToolIsLookedForWhereTheProgramWasStarted) {
     open();
     EXPECT_TRUE(child<QPushButton>("botonsig")->isEnabled());
 }
+
+// On Linux the game's native tool counts too, when it is built for this
+// machine's processor; one built for another counts as none.
+struct StepOneToolCase {
+    const char* name;
+    // Files put into the game folder: the path and whether the program is
+    // built for this machine (false: for another processor).
+    std::vector<std::pair<const char*, bool>> nativeTools;
+    bool keepUccExe;
+    bool found;
+};
+
+void PrintTo(const StepOneToolCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::string nativeProgram(bool forThisMachine) {
+    const bool arm = platform::machineName() == "aarch64";
+    return forThisMachine == arm ? elfProgramBytes(2, 183) : elfProgramBytes(2, 62);
+}
+
+class WizardStepOneTool : public WizardStepsTest,
+                          public ::testing::WithParamInterface<StepOneToolCase> {};
+
+TEST_P(WizardStepOneTool, NextOnlyWithAToolThisMachineRuns) {
+    if (!GetParam().keepUccExe)
+        fs::remove(game.system() / "ucc.exe");
+    for (const auto& [file, forThisMachine] : GetParam().nativeTools)
+        writeFile(game.root() / file, nativeProgram(forThisMachine));
+
+    open();
+
+    EXPECT_EQ(screen(), step1AtCreation(GetParam().found));
+}
+
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WizardStepOneTool,
+    ::testing::Values(
+        StepOneToolCase{
+            "NativeBuildInItsOwnFolder", {{"System64/ucc-bin-amd64", true}}, false, true},
+        StepOneToolCase{"NativeBuildInSystem", {{"System/ucc-bin", true}}, false, true},
+        StepOneToolCase{"OnlyAnotherProcessorsBuilds",
+                        {{"System64/ucc-bin-amd64", false}, {"System/ucc-bin", false}},
+                        false,
+                        false},
+        StepOneToolCase{
+            "AnotherProcessorsBuildBesideUccExe", {{"System64/ucc-bin-amd64", false}}, true, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+#else
+// Windows programs are not told apart by processor: only ucc.exe counts there.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WizardStepOneTool);
+#endif
 
 TEST_F(WizardStepsTest, EnterIsNextAndEscapeIsCancel) {
     open();

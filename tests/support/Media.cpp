@@ -52,4 +52,24 @@ std::string windowsProgramBytes(std::uint32_t offset, const std::string& signatu
     return bytes + std::string(64, '\0');
 }
 
+std::string elfProgramBytes(unsigned char elfClass, std::uint16_t machine, std::uint16_t type,
+                            unsigned char byteOrder) {
+    std::string bytes(64, '\0');
+    bytes.replace(0, 4,
+                  "\x7F"
+                  "ELF");
+    bytes[4] = static_cast<char>(elfClass);
+    bytes[5] = static_cast<char>(byteOrder);
+    bytes[6] = 1;
+    const auto put16 = [&](std::size_t offset, std::uint16_t value) {
+        const char low = static_cast<char>(value & 0xFF);
+        const char high = static_cast<char>(value >> 8);
+        bytes[offset] = byteOrder == 2 ? high : low;
+        bytes[offset + 1] = byteOrder == 2 ? low : high;
+    };
+    put16(16, type);
+    put16(18, machine);
+    return bytes + std::string(256, '\0');
+}
+
 } // namespace tavrin::testing

@@ -27,4 +27,11 @@ std::string wavBytes(const WavShape& shape = {});
 // inside it), followed by a little padding.
 std::string windowsProgramBytes(std::uint32_t offset, const std::string& signature);
 
+// The start of a Linux program (an ELF header, then padding) of class
+// `elfClass` (1: 32-bit, 2: 64-bit), byte order `byteOrder` (1: little
+// endian), file type `type` (2: executable) and machine `machine` (3: x86,
+// 62: x86-64, 40: ARM, 183: ARM64), fields in the header's byte order.
+std::string elfProgramBytes(unsigned char elfClass, std::uint16_t machine, std::uint16_t type = 2,
+                            unsigned char byteOrder = 1);
+
 } // namespace tavrin::testing

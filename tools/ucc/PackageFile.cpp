@@ -32,8 +32,9 @@ std::string packageText(const CompiledPackage& package) {
     return text;
 }
 
-bool savePackage(const CompiledPackage& package) {
-    const std::string finalName = package.name + ".u";
+bool savePackage(const CompiledPackage& package, const std::string& folder) {
+    const std::string finalName =
+        folder.empty() ? package.name + ".u" : platform::joinPath(folder, package.name + ".u");
     const std::string partialName = finalName + ".part";
     try {
         platform::OutputFile file(partialName);

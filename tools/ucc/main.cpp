@@ -3,6 +3,13 @@
 // can see it: the no-argument run sets up a missing configuration, and "make"
 // compiles the packages the configuration lists, writing NAME.u only for a
 // package whose sources hold up to the checks the game's compiler would make.
+//
+// Started as ucc.exe it is the Windows tool: it works in the folder it is
+// started in. Started under a name of the game's Linux builds (ucc-bin,
+// ucc-bin-amd64, ucc-bin-arm64...) it is one of them: it must be started in
+// its own folder and, unless told "-nohomedir", keeps its configuration and
+// writes NAME.u in the user's ~/.utpg/System, reading the configuration of its
+// own folder only while the user has none there.
 
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
@@ -16,32 +23,85 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
 
 using namespace tavrin;
+namespace fs = std::filesystem;
 
 struct Options {
     std::string command;
-    std::string configuration{ucc::kConfigurationName};
+    std::optional<std::string> configuration;
+    bool noHomeDir = false;
 };
 
-// The first plain word is the command; KEY=VALUE words are switches, of which
-// only ini= means something here. Further words ("all") are ignored.
+// The first plain word is the command; KEY=VALUE words and words starting
+// with "-" are switches, of which only ini= and -nohomedir mean something
+// here. Further words ("all") are ignored.
 Options parseArguments(int argc, char* argv[]) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (ucc::startsWithIgnoringCase(argument, "ini=")) {
             options.configuration = argument.substr(4);
+        } else if (argument.starts_with('-')) {
+            if (ucc::equalsIgnoringCase(argument, "-nohomedir"))
+                options.noHomeDir = true;
         } else if (argument.find('=') == std::string::npos && options.command.empty()) {
             options.command = argument;
         }
     }
     return options;
+}
+
+// Where this run finds its configuration and puts NAME.u.
+struct Layout {
+    // Started under a name of the game's Linux builds.
+    bool native = false;
+    // A native build's per-user folder, ~/.utpg/System; empty with -nohomedir
+    // or for the Windows tool.
+    std::string home;
+    // The configuration read, and the one a no-argument run creates.
+    std::string configuration{ucc::kConfigurationName};
+    // Where NAME.u is written; empty: the working directory.
+    std::string output;
+};
+
+bool startedAsNativeBuild(const char* argv0) {
+    return ucc::startsWithIgnoringCase(fs::path(argv0).filename().string(), "ucc-bin");
+}
+
+// The Linux builds are started from their own folder, as the game's scripts
+// do, and find the game's folders from there.
+bool inItsOwnFolder(const char* argv0) {
+    std::error_code error;
+    const fs::path folder = fs::absolute(fs::path(argv0), error).parent_path();
+    return !error && fs::equivalent(folder, fs::current_path(error), error) && !error;
+}
+
+Layout layoutFor(const char* argv0, const Options& options) {
+    Layout layout;
+    layout.native = startedAsNativeBuild(argv0);
+    if (layout.native && !options.noHomeDir) {
+        const char* home = std::getenv("HOME");
+        if (home != nullptr && *home != '\0')
+            layout.home = (fs::path(home) / ".utpg" / "System").string();
+    }
+    if (options.configuration) {
+        layout.configuration = *options.configuration;
+    } else if (!layout.home.empty()) {
+        const std::string inHome = platform::joinPath(layout.home, ucc::kConfigurationName);
+        if (platform::fileExists(inHome) || !platform::fileExists(layout.configuration))
+            layout.configuration = inHome;
+    }
+    layout.output = layout.home;
+    return layout;
 }
 
 // The tests slow the tool down on purpose to see what the wizard does while
@@ -80,29 +140,50 @@ int abortCompile(const std::string& error) {
     return 1;
 }
 
-int runWithoutCommand(const Options& options) {
+void sayWhereFilesGo(const Layout& layout) {
+    if (layout.home.empty())
+        return;
+    say("WARNING: using preference directory: " + layout.home + "/");
+    say("WARNING: Using system ini file: " + layout.configuration);
+}
+
+int runWithoutCommand(const Layout& layout) {
+    sayWhereFilesGo(layout);
     say("=======================================");
     say("ucc.exe: stand-in for the game tool");
-    say("Usage: ucc make [ini=FILE]");
+    say("Usage: ucc make [ini=FILE] [-nohomedir]");
     say("=======================================");
-    if (!configurationDisabled() && !platform::fileExists(options.configuration)) {
+    if (!configurationDisabled() && !platform::fileExists(layout.configuration)) {
         delayBeforeWriting();
-        ucc::createConfiguration(options.configuration);
+        std::error_code ignored;
+        if (!layout.home.empty())
+            fs::create_directories(layout.home, ignored);
+        ucc::createConfiguration(layout.configuration);
         delayAfterWriting();
     }
     return 0;
 }
 
-int runMake(const Options& options) {
-    if (!platform::fileExists(options.configuration)) {
-        say("Error: Can't find configuration file " + options.configuration);
+// Whether NAME.u is already there for the game: where this run writes it, or
+// in the game's System folder, where the game's search paths find packages.
+bool alreadyCompiled(const Layout& layout, const std::string& name) {
+    const std::string file = name + ".u";
+    return platform::fileExists(file) || platform::fileExists("../System/" + file) ||
+           (!layout.output.empty() &&
+            platform::fileExists(platform::joinPath(layout.output, file)));
+}
+
+int runMake(const Layout& layout) {
+    sayWhereFilesGo(layout);
+    if (!platform::fileExists(layout.configuration)) {
+        say("Error: Can't find configuration file " + layout.configuration);
         return 1;
     }
     const std::vector<std::string> packages = ucc::readValues(
-        ucc::readWholeFile(options.configuration), "Editor.EditorEngine", "EditPackages");
+        ucc::readWholeFile(layout.configuration), "Editor.EditorEngine", "EditPackages");
     bool wrote = false;
     for (const std::string& name : packages) {
-        if (name.empty() || platform::fileExists(name + ".u"))
+        if (name.empty() || alreadyCompiled(layout, name))
             continue;
         std::optional<ucc::CompiledPackage> package;
         try {
@@ -118,7 +199,10 @@ int runMake(const Options& options) {
         }
         say("Saving " + name + ".u");
         delayBeforeWriting();
-        if (!ucc::savePackage(*package))
+        std::error_code ignored;
+        if (!layout.output.empty())
+            fs::create_directories(layout.output, ignored);
+        if (!ucc::savePackage(*package, layout.output))
             return abortCompile("Error: Can't save " + name + ".u");
         wrote = true;
     }
@@ -148,11 +232,16 @@ std::string englishOperation(platform::IoFailure::Operation operation) {
 
 int main(int argc, char* argv[]) {
     const Options options = parseArguments(argc, argv);
+    const Layout layout = layoutFor(argc > 0 ? argv[0] : "ucc.exe", options);
+    if (layout.native && !inItsOwnFolder(argv[0])) {
+        say("Error: start " + fs::path(argv[0]).filename().string() + " in its own folder");
+        return 1;
+    }
     try {
         if (options.command.empty())
-            return runWithoutCommand(options);
+            return runWithoutCommand(layout);
         if (ucc::equalsIgnoringCase(options.command, "make"))
-            return runMake(options);
+            return runMake(layout);
         say("Error: Unknown command " + ucc::quoted(options.command));
         return 1;
     } catch (const platform::IoFailure& failure) {

@@ -1,0 +1,130 @@
+#include "build/GameLayout.h"
+
+#include "build/GamePaths.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tavrin::build {
+
+namespace {
+
+constexpr std::string_view kSystem = "System";
+constexpr std::string_view kKeepToTheGameFolder = "-nohomedir";
+// Where a native tool started without -nohomedir keeps its configuration.
+constexpr std::string_view kHomeConfiguration = ".utpg/System/UnrealTournament.ini";
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+} // namespace
+
+GameLayout::GameLayout(std::string base, std::string folder, std::string name, bool native,
+                       Architecture architecture)
+    : base_(std::move(base)), folder_(std::move(folder)), name_(std::move(name)), native_(native),
+      architecture_(architecture) {}
+
+GameLayout GameLayout::windowsTool(std::string base) {
+    return {std::move(base), "System", "ucc.exe", false, Architecture::Unknown};
+}
+
+GameLayout GameLayout::nativeTool(std::string base, std::string folder, std::string name,
+                                  Architecture architecture) {
+    return {std::move(base), std::move(folder), std::move(name), true, architecture};
+}
+
+std::string GameLayout::tool() const {
+    // The Windows tool keeps the spelling the game folder's layout gives it.
+    if (!native_)
+        return platform::joinPath(base_, "system\\ucc.exe");
+    return platform::joinPath(toolFolder(), name_);
+}
+
+std::string GameLayout::toolFolder() const {
+    return platform::joinPath(base_, folder_);
+}
+
+bool GameLayout::worksInSystem() const {
+    return equalIgnoringCase(folder_, kSystem);
+}
+
+std::vector<std::string> GameLayout::arguments(const std::vector<std::string>& words) const {
+    std::vector<std::string> line = words;
+    if (native_)
+        line.emplace_back(kKeepToTheGameFolder);
+    return line;
+}
+
+std::string GameLayout::configurationName() const {
+    return folder_ + "/" + std::string(kConfigurationSpelling);
+}
+
+bool GameLayout::placeCompiledPackage(std::string_view name) const {
+    const std::string inSystem = GamePaths(base_).compiledPackage(name);
+    if (worksInSystem() || platform::fileExists(inSystem))
+        return platform::fileExists(inSystem);
+    const std::string written = platform::joinPath(toolFolder(), compiledName(name));
+    if (platform::fileExists(written))
+        platform::renameFile(written, inSystem);
+    return platform::fileExists(inSystem);
+}
+
+std::optional<GameLayout> findGameTool(const std::string& base, std::string_view machine) {
+    const std::vector<Architecture> runnable = architecturesRunOn(machine);
+    std::optional<GameLayout> best;
+    auto bestRank = runnable.end();
+    for (const std::string_view candidate : kNativeTools) {
+        const std::string path = platform::joinPath(base, candidate);
+        if (!platform::fileExists(path))
+            continue;
+        const Architecture architecture = elfProgramArchitecture(path);
+        const auto rank = std::ranges::find(runnable, architecture);
+        if (rank >= bestRank)
+            continue;
+        const std::size_t slash = candidate.find('\\');
+        best = GameLayout::nativeTool(base, std::string(candidate.substr(0, slash)),
+                                      std::string(candidate.substr(slash + 1)), architecture);
+        bestRank = rank;
+    }
+    if (best)
+        return best;
+    GameLayout windows = GameLayout::windowsTool(base);
+    if (platform::fileExists(windows.tool()))
+        return windows;
+    return std::nullopt;
+}
+
+GameLayout gameLayout(const std::string& base, std::string_view machine) {
+    return findGameTool(base, machine).value_or(GameLayout::windowsTool(base));
+}
+
+std::vector<std::string> serverConfigurationLines(const GameLayout& layout,
+                                                  const std::string& home) {
+    std::vector<std::string> lines;
+    if (!layout.native())
+        return lines;
+    if (!layout.worksInSystem())
+        lines.push_back("Tu servidor Linux lee " + layout.configurationName() + ".");
+    if (!home.empty() && platform::fileExists(platform::joinPath(home, kHomeConfiguration)))
+        lines.push_back("Sin -nohomedir lee ~/" + std::string(kHomeConfiguration) + ".");
+    return lines;
+}
+
+std::vector<std::string> configurationFolders(const std::string& base) {
+    std::vector<std::string> folders{GamePaths(base).system()};
+    for (const std::string_view tool : kNativeTools) {
+        const std::string folder = platform::joinPath(base, tool.substr(0, tool.find('\\')));
+        if (platform::folderExists(folder) &&
+            std::find(folders.begin(), folders.end(), folder) == folders.end() &&
+            platform::resolvePath(folder) != platform::resolvePath(folders.front()))
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+} // namespace tavrin::build

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "build/ElfProgram.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Which of the game's command-line tools a build runs, and what follows from
+// it: the folder it starts in, the configuration it reads and where it writes
+// the compiled package.
+//
+// A Windows installation has BASE\System\ucc.exe; Linux ones have native
+// builds: BASE\System\ucc-bin (32-bit x86), and with the community patch the
+// 64-bit builds in folders of their own, BASE\System64\ucc-bin-amd64 and
+// BASE\SystemARM64\ucc-bin-arm64. A native tool is started in its own folder
+// with "-nohomedir", so that it reads the UnrealTournament.ini of that folder
+// and writes NAME.u there, not under the user's ~/.utpg; whatever the tool,
+// the game loads NAME.u from BASE\System, beside its own packages.
+namespace tavrin::build {
+
+class GameLayout {
+public:
+    // The Windows tool BASE\system\ucc.exe, which Wine runs on Linux.
+    static GameLayout windowsTool(std::string base);
+    // The native tool BASE\FOLDER\NAME, built for `architecture`.
+    static GameLayout nativeTool(std::string base, std::string folder, std::string name,
+                                 Architecture architecture);
+
+    bool native() const { return native_; }
+    Architecture architecture() const { return architecture_; }
+    const std::string& base() const { return base_; }
+
+    // The tool itself.
+    std::string tool() const;
+    // The folder the tool starts in, whose configuration it reads and where
+    // it writes NAME.u: BASE\System, BASE\System64...
+    std::string toolFolder() const;
+    // The tool's folder relative to BASE: "System", "System64"...
+    const std::string& toolFolderName() const { return folder_; }
+    // Whether the tool works in BASE\System, as the game's Windows tool does.
+    bool worksInSystem() const;
+
+    // The command line for the tool's run with `words` ("make", "all", or
+    // none): native tools are told to keep to the game folder.
+    std::vector<std::string> arguments(const std::vector<std::string>& words) const;
+
+    // The configuration the tool reads, relative to BASE, spelled the game's
+    // way: "System64/UnrealTournament.ini".
+    std::string configurationName() const;
+
+    // Puts the NAME.u the tool wrote into BASE\System, where the game loads
+    // it, when the tool works elsewhere. Nothing is replaced: when BASE\System
+    // already has a NAME.u, or the tool wrote none, nothing moves. Returns
+    // whether NAME.u is in BASE\System afterwards.
+    bool placeCompiledPackage(std::string_view name) const;
+
+private:
+    GameLayout(std::string base, std::string folder, std::string name, bool native,
+               Architecture architecture);
+
+    std::string base_;
+    std::string folder_;
+    std::string name_;
+    bool native_ = false;
+    Architecture architecture_ = Architecture::Unknown;
+};
+
+// The native tools a game folder may hold, relative to it, in the order they
+// are looked for.
+inline constexpr std::string_view kNativeTools[] = {
+    "System64\\ucc-bin-amd64", "System64\\ucc-bin", "SystemARM64\\ucc-bin-arm64",
+    "SystemARM64\\ucc-bin",    "System\\ucc-bin",   "System\\ucc-bin-x86",
+};
+
+// The tool a build in the game folder `base` runs on a machine named
+// `machine` (platform::machineName()): the native one built for the best
+// architecture the machine runs, else system\ucc.exe; nothing when there is
+// neither. A native tool built for another processor counts as none.
+std::optional<GameLayout> findGameTool(const std::string& base, std::string_view machine);
+
+// The same, falling back on the Windows tool's layout when the folder has no
+// tool at all (a build then finds that it cannot start it).
+GameLayout gameLayout(const std::string& base, std::string_view machine);
+
+// Every folder of the game folder `base` a tool may work in, and so hold a
+// configuration a build swaps: BASE\System and the native tools' folders
+// that exist.
+std::vector<std::string> configurationFolders(const std::string& base);
+
+// The lines step 4 adds below the server lines when the configuration a Linux
+// server reads is not UnrealTournament.ini in BASE\System: the tool's own
+// folder's configuration, and a per-user one under `home` (the user's home
+// folder, platform::homeFolder()) that a native server started without
+// -nohomedir reads instead. Empty for the Windows tool.
+std::vector<std::string> serverConfigurationLines(const GameLayout& layout,
+                                                  const std::string& home);
+
+} // namespace tavrin::build
