@@ -182,6 +182,45 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
 }
 #endif
 
+#ifndef _WIN32
+// Two wizards press "Compilar" in the same game folder at once, each a
+// process of its own: one builds, the other finds the folder busy and changes
+// nothing, and the user's file comes back byte for byte.
+TEST_F(CrashSafety, TwoBuildsAtOnceInOneGameFolder) {
+    writeFile(game_.system() / "UnrealTournament.ini", kUsers);
+    const auto startBuild = [this] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "1500");
+            build::GameTool tool(base_);
+            const auto outcome = tavrin::testing::buildWith(tool, base_, kName);
+            ::_exit(static_cast<int>(outcome.result));
+        }
+        return child;
+    };
+    const pid_t first = startBuild();
+    ASSERT_GT(first, 0);
+    ::usleep(300 * 1000);
+    const pid_t second = startBuild();
+    ASSERT_GT(second, 0);
+    std::multiset<int> results;
+    for (const pid_t child : {first, second}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        results.insert(WEXITSTATUS(status));
+    }
+
+    using Result = build::BuildOutcome::Result;
+    EXPECT_EQ(results, (std::multiset<int>{static_cast<int>(Result::Built),
+                                           static_cast<int>(Result::Busy)}));
+    EXPECT_EQ(configurationFiles(), std::set<std::string>{"UnrealTournament.ini"});
+    EXPECT_EQ(readFile(game_.system() / "UnrealTournament.ini"), kUsers);
+    EXPECT_FALSE(fs::exists(game_.system() / "tavrin.journal"));
+    EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
+}
+#endif
+
 // The other moments a build can be cut off at, each as the files stand then.
 struct CutOff {
     const char* label;

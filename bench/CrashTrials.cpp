@@ -1,0 +1,197 @@
+// Kills builds at random moments and checks, after a restart, that the user's
+// configuration is back byte for byte and nothing of the build is left in
+// the System folder.
+//
+//   crash_trials [TRIALS] [SEED]
+//
+// Each trial prepares a game folder with the stand-in tool and one of several
+// kinds of configuration, runs the wizard's build in a process of its own,
+// freezes and kills it (with the tool it started) at a random moment, then
+// does what the wizard does when it starts again: settles what the build left.
+// A build after that must give the configuration back too (it compiles only
+// where the configuration has the line the patch looks for). The tool's own
+// output goes nowhere; the report goes to the standard output.
+
+#include "build/BuildRun.h"
+#include "build/GameTool.h"
+#include "build/Recovery.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/WholeBuild.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tavrin;
+
+struct Kind {
+    const char* label;
+    std::optional<std::string> configuration; // none: the tool writes one
+};
+
+std::vector<Kind> kinds() {
+    const std::string stock = testing::stockConfiguration();
+    return {
+        {"stock", stock},
+        {"line-feeds-only", "[Editor.EditorEngine]\nEditPackages=UTBrowser\nA=1\n"},
+        {"no-anchor", "[Editor.EditorEngine]\r\nEditPackages=Core\r\n"},
+        {"anchor-twice", "EditPackages=UTBrowser\r\nX=1\r\nEditPackages=UTBrowser\r\n"},
+        {"byte-26", "EditPackages=UTBrowser\r\n\x1a"
+                    "after the end\r\n"},
+        {"long-line", "EditPackages=UTBrowser\r\nLong=" + std::string(300000, 'x') + "\r\n"},
+        {"no-final-line-end", "EditPackages=UTBrowser\r\nFinal=sin fin"},
+        {"empty", ""},
+        {"accents", "; configuración de Iñaki\r\nEditPackages=UTBrowser\r\n"},
+        {"written-by-the-tool", std::nullopt},
+    };
+}
+
+// The processes `parent` has started, from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = testing::readFile(entry.path() / "stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (fields >> state >> ppid && ppid == parent)
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
+}
+
+// What is wrong with the System folder after the restart; empty when nothing.
+std::string problems(const fs::path& system, const std::optional<std::string>& users) {
+    std::string found;
+    for (const char* ours : {"utaux.ini", "utaux2.ini", "tavrin.journal"}) {
+        if (fs::exists(system / ours))
+            found += std::string(" left:") + ours;
+    }
+    const fs::path live = system / "UnrealTournament.ini";
+    if (users) {
+        if (!fs::exists(live))
+            found += " configuration-missing";
+        else if (testing::readFile(live) != *users)
+            found += " configuration-changed";
+    } else if (fs::exists(live) &&
+               testing::readFile(live).find("EditPackages=milogo") != std::string::npos) {
+        found += " patched-copy-live";
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The tools print what they compile; only the report is wanted.
+    std::FILE* const report = ::fdopen(::dup(STDOUT_FILENO), "w");
+    if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) {
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        ::close(quiet);
+    }
+    const int trials = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const unsigned seed =
+        argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : std::random_device{}();
+    std::mt19937 random(seed);
+    const std::vector<Kind> table = kinds();
+
+    // How long a whole build takes here, to spread the kills over it.
+    std::chrono::microseconds buildTakes{0};
+    {
+        testing::GameFolder game(
+            {.tool = testing::ToolPlacement::Link, .configuration = testing::stockConfiguration()});
+        const std::string base = testing::prepareLogoPackage(game.rootString(), "milogo");
+        const auto start = std::chrono::steady_clock::now();
+        testing::buildOnce(base, "milogo");
+        buildTakes = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+    }
+
+    int killed = 0;
+    int finished = 0;
+    int losses = 0;
+    int nextBuilt = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const Kind& kind = table[static_cast<std::size_t>(trial) % table.size()];
+        testing::GameFolder game(
+            {.tool = testing::ToolPlacement::Link, .configuration = kind.configuration});
+        const std::string base = testing::prepareLogoPackage(game.rootString(), "milogo");
+        std::uniform_int_distribution<long> moment(0, buildTakes.count() * 12 / 10);
+        const auto killAfter = std::chrono::microseconds(moment(random));
+
+        const pid_t wizard = ::fork();
+        if (wizard < 0) {
+            std::perror("fork");
+            return 2;
+        }
+        if (wizard == 0) {
+            ::setpgid(0, 0);
+            build::GameTool tool(base);
+            testing::buildWith(tool, base, "milogo");
+            ::_exit(0);
+        }
+        ::setpgid(wizard, wizard);
+        ::usleep(static_cast<useconds_t>(killAfter.count()));
+        // Frozen first, so that it starts nothing more while its tools are
+        // found and ended; then killed, as a crash would end it.
+        ::kill(-wizard, SIGSTOP);
+        for (const pid_t tool : childrenOf(wizard))
+            ::kill(-tool, SIGKILL);
+        ::kill(-wizard, SIGKILL);
+        int status = 0;
+        ::waitpid(wizard, &status, 0);
+        if (WIFSIGNALED(status))
+            ++killed;
+        else
+            ++finished;
+
+        // The wizard starts again.
+        build::recoverAtStart((game.root() / "System").string());
+        std::string found = problems(game.system(), kind.configuration);
+        if (found.empty()) {
+            const std::optional<std::string> before =
+                fs::exists(game.system() / "UnrealTournament.ini")
+                    ? std::optional(testing::readFile(game.system() / "UnrealTournament.ini"))
+                    : kind.configuration;
+            const std::string again = testing::prepareLogoPackage(game.rootString(), "otro");
+            if (testing::buildOnce(again, "otro"))
+                ++nextBuilt;
+            found = problems(game.system(), before);
+        }
+        if (!found.empty()) {
+            ++losses;
+            std::fprintf(report, "loss: trial %d, %s, killed after %lld us:%s\n", trial, kind.label,
+                         static_cast<long long>(killAfter.count()), found.c_str());
+        }
+    }
+    std::fprintf(report, "seed %u, a build takes %lld us\n", seed,
+                 static_cast<long long>(buildTakes.count()));
+    std::fprintf(report,
+                 "trials %d, killed %d, finished before the kill %d, next builds compiled %d, "
+                 "losses %d\n",
+                 trials, killed, finished, nextBuilt, losses);
+    std::fclose(report);
+    return losses == 0 ? 0 : 1;
+}
