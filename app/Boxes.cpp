@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tavrin {
 
@@ -39,6 +40,21 @@ void showIoFailure(const platform::IoFailure& failure) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
                     activeParent());
     box.exec();
+}
+
+bool askYesNo(const QString& text) {
+    if (capture != nullptr) {
+        capture->questions.append(text);
+        return !capture->answers.isEmpty() && capture->answers.takeFirst();
+    }
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, activeParent());
+    QPushButton* const yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+    QPushButton* const no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 } // namespace tavrin

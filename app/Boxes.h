@@ -16,11 +16,18 @@ namespace tavrin {
 // failed file operation.
 void showMessage(const QString& text);
 void showIoFailure(const platform::IoFailure& failure);
+// A question with the buttons "Sí" and "No"; true for "Sí". Esc or closing
+// the box answer "No".
+bool askYesNo(const QString& text);
 
 // Tests record the boxes instead of showing them.
 struct BoxLog {
     QStringList messages;
     QStringList errors;
+    QStringList questions;
+    // The answers the next questions get, in order; a question with none
+    // left is answered "No".
+    QList<bool> answers;
 };
 // nullptr shows real boxes again.
 void captureBoxes(BoxLog* log);
