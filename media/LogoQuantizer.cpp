@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <libimagequant.h>
+#ifdef TAVRIN_QUANTIZER_OPENMP
+#include <omp.h>
+#endif
 #include <limits>
 #include <memory>
 #include <vector>
@@ -21,6 +24,25 @@ struct ResultFree {
 };
 
 constexpr int kVisibleColours = 255;
+
+// libimagequant spreads its work over OpenMP threads where it was built with
+// them. A logo square is too small for that to pay: on a busy two-core
+// machine the threads mostly wait for each other, and one thread alone is
+// several times faster. Held for one quantisation, then put back.
+class OneThread {
+public:
+#ifdef TAVRIN_QUANTIZER_OPENMP
+    OneThread() : before_(omp_get_max_threads()) {
+        omp_set_num_threads(1);
+    }
+    ~OneThread() {
+        omp_set_num_threads(before_);
+    }
+
+private:
+    int before_;
+#endif
+};
 
 // The palette entry of an opaque colour nearest to a pixel, for the rare
 // visible pixel the quantiser put on a see-through entry.
@@ -97,6 +119,7 @@ std::optional<IndexedPicture> quantize(const RgbaPicture& picture,
 } // namespace
 
 std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture) {
+    const OneThread oneThread;
     // The game knows only shown or not: visible pixels go in opaque, the rest
     // as one see-through colour, so the quantiser spends its palette on what
     // shows.
