@@ -2,7 +2,10 @@
 # pkg-config file and the Windows kit neither that nor a CMake package, so the
 # header and the library are looked for by name; pkg-config, where there is
 # one, only gives hints. Defines LibImageQuant::LibImageQuant.
-find_package(PkgConfig QUIET)
+# The build machine's pkg-config knows nothing of a cross build's libraries.
+if(NOT CMAKE_CROSSCOMPILING)
+    find_package(PkgConfig QUIET)
+endif()
 if(PKG_CONFIG_FOUND)
     pkg_check_modules(PC_LibImageQuant QUIET imagequant)
 endif()
