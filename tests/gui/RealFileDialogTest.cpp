@@ -36,7 +36,7 @@ struct DialogCase {
     const char* button;
     const char* field;
     Media media;
-    bool confirm; // false: the dialog is cancelled
+    bool confirm;        // false: the dialog is cancelled
     QStringList filters; // the first one is shown
     const char* title;
     QStringList messages;
