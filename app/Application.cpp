@@ -39,7 +39,9 @@ int runApplication(int argc, char* argv[]) {
     TForm2 form2;
     TForm3 form3;
     WizardEnvironment environment = defaultEnvironment();
-    environment.askSize = [&form3](int size) { return form3.askSize(size); };
+    environment.askSize = [&form3](int size, const std::string& logo) {
+        return form3.askSize(size, logo);
+    };
     environment.showAbout = [&form2](QWidget* mainWindow) { form2.execHiding(mainWindow); };
     form1.setEnvironment(std::move(environment));
     form1.show();

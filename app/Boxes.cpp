@@ -42,16 +42,16 @@ void showIoFailure(const platform::IoFailure& failure) {
     box.exec();
 }
 
-bool askYesNo(const QString& question) {
+bool askYesNo(const QString& text, bool yesIsDefault) {
     if (capture != nullptr) {
-        capture->questions.append(question);
+        capture->questions.append(text);
         return !capture->answers.isEmpty() && capture->answers.takeFirst();
     }
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question,
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
                     QMessageBox::NoButton, activeParent());
     QPushButton* const yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
     QPushButton* const no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
+    box.setDefaultButton(yesIsDefault ? yes : no);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;

@@ -17,15 +17,17 @@ namespace tavrin {
 // failed file operation.
 void showMessage(const QString& text);
 void showIoFailure(const platform::IoFailure& failure);
-// A question with "Sí" and "No" buttons; true for Sí. Closing it is No.
-bool askYesNo(const QString& question);
+// A question with the buttons "Sí" and "No"; true for "Sí". Esc or closing
+// the box answer "No"; Enter answers "Sí" unless `yesIsDefault` is false.
+bool askYesNo(const QString& text, bool yesIsDefault = true);
 
 // Tests record the boxes instead of showing them.
 struct BoxLog {
     QStringList messages;
     QStringList errors;
     QStringList questions;
-    // The answers to the questions, taken in turn; with none left: No.
+    // The answers the next questions get, in order; a question with none
+    // left is answered "No".
     QList<bool> answers;
 };
 // nullptr shows real boxes again.

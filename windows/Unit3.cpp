@@ -1,8 +1,10 @@
 #include "windows/Unit3.h"
 
 #include "windows/JpegPicture.h"
+#include "windows/LogoPreview.h"
 #include "windows/WindowFonts.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QPushButton>
 
@@ -28,6 +30,9 @@ struct ButtonDesign {
     QRect geometry;
 };
 
+// The picture is an 800 x 600 game screen shown at 640 x 480.
+constexpr double kPictureScale = 640.0 / 800.0;
+
 QPushButton* makeButton(QWidget* parent, const ButtonDesign& design) {
     auto* button = new QPushButton(QString::fromUtf8(design.text), parent);
     button->setObjectName(QString::fromUtf8(design.name));
@@ -44,6 +49,10 @@ QByteArray chooserPictureJpeg() {
         return {};
     }
     return file.readAll();
+}
+
+QRectF logoSquareInPicture(int size) {
+    return {12 * kPictureScale, 150 * kPictureScale, size * kPictureScale, size * kPictureScale};
 }
 
 TForm3::TForm3(QWidget* parent)
@@ -64,6 +73,11 @@ TForm3::TForm3(QWidget* parent)
     Image1->setGeometry(0, 0, 641, 481);
     Image1->setJpeg(chooserPictureJpeg());
 
+    // Over the picture, under the buttons.
+    preview_ = new LogoPreview(this);
+    preview_->setObjectName(QStringLiteral("LogoPreview"));
+    preview_->setGeometry(Image1->geometry());
+
     // Each button sits on the label of the square it names.
     Button1 = makeButton(this, {"Button1", "256x256", QRect(136, 288, 81, 17)});
     Button2 = makeButton(this, {"Button2", "128x128", QRect(72, 200, 49, 17)});
@@ -74,12 +88,52 @@ TForm3::TForm3(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm3::set256);
     connect(Button2, &QPushButton::clicked, this, &TForm3::set128);
     connect(Button3, &QPushButton::clicked, this, &TForm3::set64);
+    for (QPushButton* button : {Button1, Button2, Button3})
+        button->installEventFilter(this);
 }
 
-int TForm3::askSize(int size) {
+int TForm3::askSize(int size, const std::string& logo) {
     chosen_ = size;
+    hovered_ = nullptr;
+    preview_->setLogo(readLogo(logo));
+    updatePreview();
     exec();
     return chosen_;
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+        hovered_ = qobject_cast<QPushButton*>(watched);
+        updatePreview();
+        break;
+    case QEvent::Leave:
+        if (hovered_ == watched)
+            hovered_ = nullptr;
+        updatePreview();
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        updatePreview();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm3::updatePreview() {
+    QPushButton* shown = hovered_;
+    if (shown == nullptr)
+        for (QPushButton* button : {Button1, Button2, Button3})
+            if (button->hasFocus())
+                shown = button;
+    if (shown == nullptr) {
+        preview_->showIn(std::nullopt);
+        return;
+    }
+    const int size = shown == Button1 ? 256 : shown == Button2 ? 128 : 64;
+    preview_->showIn(logoSquareInPicture(size));
 }
 
 void TForm3::set256() {

@@ -1,35 +1,48 @@
 #pragma once
 
 #include <QDialog>
+#include <QRectF>
+#include <string>
 
 class QPushButton;
 
 namespace tavrin {
 
 class JpegPicture;
+class LogoPreview;
 
 // The logo size chooser: a game screenshot with the three logo squares and
-// one button on each.
+// one button on each. While the mouse is over a button, or a button has the
+// focus, the user's logo shows in that button's square at its size.
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
     // Shows the window modally and returns the size chosen with one of its
-    // buttons, or `size` when it is closed any other way.
-    int askSize(int size);
+    // buttons, or `size` when it is closed any other way. `logo` names the
+    // PCX file to preview; without a readable one the window shows none.
+    int askSize(int size, const std::string& logo = {});
 
 public Q_SLOTS:
     void set256();
     void set128();
     void set64();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void choose(int size);
+    // Draws the logo in the square of the button under the mouse, else of
+    // the button with the focus, else nowhere.
+    void updatePreview();
 
     int chosen_ = 0;
+    QPushButton* hovered_ = nullptr;
 
     JpegPicture* Image1 = nullptr;
+    LogoPreview* preview_ = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
@@ -37,5 +50,9 @@ private:
 
 // The screenshot as stored in the program.
 QByteArray chooserPictureJpeg();
+
+// The square of the screenshot where the game draws a logo of `size` pixels:
+// at 12, 150 on an 800 x 600 screen, scaled to the 640 x 480 picture.
+QRectF logoSquareInPicture(int size);
 
 } // namespace tavrin

@@ -13,23 +13,6 @@ namespace {
 std::deque<std::optional<QString>> answers;
 QString offered;
 
-// Where Qt's file dialog keeps its history, last folder and layout: nowhere.
-// The program stores nothing on the machine, and Qt offers no switch to keep
-// its dialog from saving them when it is destroyed. Under a device file no
-// folder can ever be made, for any user, so those writes find no place and
-// nothing of another program's is read back either. Windows keeps the
-// user's settings in the registry, which no path moves.
-void keepDialogStateUnsaved() {
-    static const bool done = [] {
-        const QString nowhere = QStringLiteral("/dev/null/tavrin");
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
-                QSettings::setPath(format, scope, nowhere);
-        return true;
-    }();
-    (void)done;
-}
-
 // Qt's file dialog with the confirmation check made while it still shows, so
 // that the boxes of the check come up over it. Qt has by then dealt with a
 // folder or a missing file; the check itself never keeps the dialog open.
@@ -49,6 +32,23 @@ private:
     std::function<void(const QString&)> confirmed_;
 };
 } // namespace
+
+// Where Qt's file dialog keeps its history, last folder and layout: nowhere.
+// The program stores nothing on the machine, and Qt offers no switch to keep
+// its dialog from saving them when it is destroyed. Under a device file no
+// folder can ever be made, for any user, so those writes find no place and
+// nothing of another program's is read back either. Windows keeps the
+// user's settings in the registry, which no path moves.
+void keepDialogStateUnsaved() {
+    static const bool done = [] {
+        const QString nowhere = QStringLiteral("/dev/null/tavrin");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, nowhere);
+        return true;
+    }();
+    (void)done;
+}
 
 OpenDialog::OpenDialog(QString title, QString filter, QString fileName, bool fileMustExist,
                        QObject* parent)

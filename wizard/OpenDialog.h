@@ -9,6 +9,10 @@ class QWidget;
 
 namespace tavrin {
 
+// Keeps Qt's own file dialogs from storing their history and layout on the
+// machine; called before one is shown.
+void keepDialogStateUnsaved();
+
 // A file-open dialog as the wizard uses it: a title, one filter, the file name
 // it offers, and two notifications, one when it is shown and one when the user
 // confirms a file, while the dialog still shows, so that what the check says
@@ -16,6 +20,8 @@ namespace tavrin {
 class OpenDialog : public QObject {
     Q_OBJECT
 public:
+    // `filter` holds the dialog's filter entries separated by ";;", the first
+    // one chosen when the dialog opens.
     OpenDialog(QString title, QString filter, QString fileName, bool fileMustExist,
                QObject* parent = nullptr);
 

@@ -11,7 +11,9 @@
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
+#include "wizard/ConversionOffer.h"
 #include "wizard/OpenDialog.h"
+#include "wizard/PictureConversion.h"
 #include "wizard/StepScreens.h"
 #include "wizard/Theme.h"
 
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace tavrin {
 
@@ -208,7 +211,9 @@ void TForm1::createControls() {
     botoncancel = makeButton(this, "botoncancel", {328, 296, 81, 25}, QStringLiteral("Cancelar"));
     botoncancel->setEnabled(false);
 
-    OpenDialog1 = new OpenDialog(QStringLiteral("Seleccionar imagen"), QStringLiteral("*.pcx"),
+    OpenDialog1 = new OpenDialog(QStringLiteral("Seleccionar imagen"),
+                                 QStringLiteral("*.pcx;;Imágenes (*.png *.jpg *.jpeg *.bmp "
+                                                "*.gif *.tga *.pcx)"),
                                  QStringLiteral("*.pcx"), true, this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog2 = new OpenDialog(QStringLiteral("Seleccionar audio"), QStringLiteral("*.wav"),
@@ -376,8 +381,11 @@ void TForm1::nextInStep2() {
     state_.creado = outcome.created;
     checksound->hide();
     state_.tamano_logo = 256;
-    if (environment_.askSize)
-        state_.tamano_logo = environment_.askSize(state_.tamano_logo);
+    if (environment_.askSize) {
+        const std::string logo = platform::resolvePath(platform::joinPath(
+            build::GamePaths(state_.ruta_base).package(inputs.name).textures(), build::kLogo));
+        state_.tamano_logo = environment_.askSize(state_.tamano_logo, logo);
+    }
     showScreen(stepScreen(Screen::Step3));
 }
 
@@ -417,9 +425,15 @@ void TForm1::limpiartodo() {
         limpiar();
 }
 
-// The picture's "Buscar".
+// The picture's "Buscar"; a picture the game cannot take is offered for
+// conversion once the dialog has closed.
 void TForm1::dialogoabrir() {
     OpenDialog1->execute(this, dialogFolder());
+    if (toConvert_.isNull())
+        return;
+    const QImage picture = std::exchange(toConvert_, QImage());
+    if (const std::optional<QString> field = offerConversion(picture, toConvertFrom_, this))
+        ruta_foto->setText(*field);
 }
 
 // The sound's "Buscar".
@@ -437,14 +451,27 @@ void TForm1::setproperties2() {
     OpenDialog2->setFileName(QStringLiteral("*.wav"));
 }
 
-// A picture confirmed: its header decides whether it goes into the field.
+// A picture confirmed: a PCX's header decides whether it goes into the
+// field. A picture of another kind, or a PCX the header refuses, is kept to
+// be offered for conversion, when it can be read.
 void TForm1::pillarruta(const QString& fileName) {
+    const std::string path = state_.cursor.path(toStd(fileName));
+    toConvert_ = QImage();
+    toConvertFrom_ = QString::fromStdString(platform::resolvePath(path));
+    const bool pcxName = fileName.endsWith(QStringLiteral(".pcx"), Qt::CaseInsensitive);
+    if (!pcxName) {
+        toConvert_ = readPicture(toConvertFrom_);
+        if (!toConvert_.isNull())
+            return;
+    }
     std::vector<std::string> messages;
-    if (!guarded([&] { messages = media::checkPcxFile(state_.cursor.path(toStd(fileName))); }))
+    if (!guarded([&] { messages = media::checkPcxFile(path); }))
         return;
     for (const std::string& message : messages)
         showMessage(QString::fromStdString(message));
     ruta_foto->setText(messages.empty() ? fileName : kBlank);
+    if (pcxName && !messages.empty())
+        toConvert_ = readPicture(toConvertFrom_);
 }
 
 // A sound confirmed: likewise, with what it holds noted in the memo.
@@ -541,7 +568,7 @@ bool TForm1::askToStop() {
     if (askingToStop_)
         return false;
     askingToStop_ = true;
-    stopRequested_ = askYesNo(QStringLiteral("¿Detener la compilación?"));
+    stopRequested_ = askYesNo(QStringLiteral("¿Detener la compilación?"), false);
     askingToStop_ = false;
     return stopRequested_;
 }

@@ -4,6 +4,7 @@
 #include "build/GameTool.h"
 #include "build/ToolRuns.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -27,10 +28,10 @@ struct StepScreen;
 // folders, windows and tool; tests give their own.
 struct WizardEnvironment {
     std::function<std::string()> executableDirectory;
-    // Opens the size chooser modally, starting from `size`; returns the size
-    // chosen, or `size` when the window was closed without a choice. Empty:
-    // the size stays.
-    std::function<int(int size)> askSize;
+    // Opens the size chooser modally, starting from `size`, with the logo
+    // file `logo` to preview; returns the size chosen, or `size` when the
+    // window was closed without a choice. Empty: the size stays.
+    std::function<int(int size, const std::string& logo)> askSize;
     // Opens the About window modally; it hides `mainWindow` when it shows.
     std::function<void(QWidget* mainWindow)> showAbout;
     // The game tool a build in the game folder `base` runs.
@@ -90,6 +91,10 @@ private:
 
     WizardState& state_;
     WizardEnvironment environment_;
+    // A picture the image dialog found that the game cannot take, and its
+    // file: offered for conversion once the dialog has closed.
+    QImage toConvert_;
+    QString toConvertFrom_;
     bool busy_ = false;
     // How many lines about the server's configuration step 4 put below the
     // server lines.

@@ -1,5 +1,5 @@
 // The wizard's two file dialogs as a person meets them: the real dialog, not
-// the tests' answers. The filter shows the pattern alone; the file's header
+// the tests' answers. The filter shows the pattern first; the file's header
 // is checked on confirmation while the dialog still shows, and the dialog
 // closes after the check whatever it found. Nothing is left on the machine.
 
@@ -25,13 +25,19 @@ namespace {
 
 enum class Media { GoodPicture, WidePicture, GoodSound, FastSound };
 
+// The pattern the game's picture needs, then every picture the wizard can
+// convert.
+const QStringList kPictureFilters{
+    QStringLiteral("*.pcx"),
+    QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.tga *.pcx)")};
+
 struct DialogCase {
     const char* name;
     const char* button;
     const char* field;
     Media media;
-    bool confirm; // false: the dialog is cancelled
-    const char* filter;
+    bool confirm;        // false: the dialog is cancelled
+    QStringList filters; // the first one is shown
     const char* title;
     QStringList messages;
     bool fieldTakesTheFile;
@@ -124,8 +130,8 @@ TEST_P(RealFileDialog, ChecksTheFileWhileItShowsAndThenCloses) {
 
     EXPECT_EQ(dialog, nullptr) << "the dialog is gone once it closed";
     EXPECT_EQ(title, QString::fromUtf8(row.title));
-    EXPECT_EQ(filters, QStringList{QString::fromUtf8(row.filter)});
-    EXPECT_EQ(shownFilter, QString::fromUtf8(row.filter));
+    EXPECT_EQ(filters, row.filters);
+    EXPECT_EQ(shownFilter, row.filters.front());
     EXPECT_EQ(boxes.messages, row.messages);
     if (!row.confirm) {
         EXPECT_EQ(checks, 0);
@@ -148,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ruta_foto",
                    Media::GoodPicture,
                    true,
-                   "*.pcx",
+                   kPictureFilters,
                    "Seleccionar imagen",
                    {},
                    true},
@@ -157,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ruta_foto",
                    Media::WidePicture,
                    true,
-                   "*.pcx",
+                   kPictureFilters,
                    "Seleccionar imagen",
                    {QStringLiteral("Error: imágenes de 24 bits no son válidas!"),
                     QStringLiteral("Error: tamaño incorrecto, la imagen debe ser cuadrada.")},
@@ -167,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ruta_foto",
                    Media::GoodPicture,
                    false,
-                   "*.pcx",
+                   kPictureFilters,
                    "Seleccionar imagen",
                    {},
                    false},
@@ -176,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ruta_audio",
                    Media::GoodSound,
                    true,
-                   "*.wav",
+                   {QStringLiteral("*.wav")},
                    "Seleccionar audio",
                    {},
                    true},
@@ -185,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ruta_audio",
                    Media::FastSound,
                    true,
-                   "*.wav",
+                   {QStringLiteral("*.wav")},
                    "Seleccionar audio",
                    {QStringLiteral("Error: el sample rate ha de ser de 22kHz!")},
                    false},
@@ -194,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ruta_audio",
                    Media::GoodSound,
                    false,
-                   "*.wav",
+                   {QStringLiteral("*.wav")},
                    "Seleccionar audio",
                    {},
                    false}),

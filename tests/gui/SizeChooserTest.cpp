@@ -1,7 +1,11 @@
 #include "ModalRun.h"
 #include "app/Boxes.h"
+#include "media/PcxWriter.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 #include "windows/JpegDecode.h"
 #include "windows/JpegPicture.h"
+#include "windows/LogoPreview.h"
 #include "windows/Unit3.h"
 
 #include <QPushButton>
@@ -26,12 +30,17 @@ bool execWith(QDialog& dialog, const std::function<void()>& action) {
 // Asks for the size as the wizard does, starting from `size`, with action
 // run inside the window's event loop; empty when the window had to be closed
 // by force.
-std::optional<int> askWith(TForm3& form, int size, const std::function<void()>& action) {
+std::optional<int> askWith(TForm3& form, int size, const std::string& logo,
+                           const std::function<void()>& action) {
     int answer = 0;
     if (!tavrin::testing::runModal(
-            form, [&] { answer = form.askSize(size); }, action))
+            form, [&] { answer = form.askSize(size, logo); }, action))
         return std::nullopt;
     return answer;
+}
+
+std::optional<int> askWith(TForm3& form, int size, const std::function<void()>& action) {
+    return askWith(form, size, {}, action);
 }
 
 QPushButton* button(QWidget& form, const char* name) {
@@ -251,3 +260,84 @@ INSTANTIATE_TEST_SUITE_P(
                       ChooserKey{"Size128Space", "Button2", Qt::Key_Space, 128},
                       ChooserKey{"Size64Escape", "Button3", Qt::Key_Escape, 0}),
     [](const ::testing::TestParamInfo<ChooserKey>& row) { return std::string(row.param.name); });
+
+namespace {
+
+// A 64 x 64 logo whose left half is palette index 0 and right half magenta.
+std::string halfSeeThroughLogo(const tavrin::testing::TempDir& folder) {
+    tavrin::media::IndexedPicture logo;
+    logo.width = 64;
+    logo.height = 64;
+    logo.palette[0] = {0, 0, 0};
+    logo.palette[1] = {255, 0, 255};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            logo.pixels.push_back(x < 32 ? 0 : 1);
+    const std::string path = (folder / "logo.pcx").string();
+    tavrin::testing::writeFile(path, tavrin::media::encodePcx(logo));
+    return path;
+}
+
+// Whether the window shows the logo's magenta at `logoSide`, and the
+// screenshot itself at `seeThrough`.
+struct Shown {
+    bool logo;
+    bool screenshotThrough;
+};
+
+Shown shownAt(TForm3& form, QPoint logoSide, QPoint seeThrough) {
+    const QImage window = form.grab().toImage();
+    const QImage picture = tavrin::decodeJpeg(tavrin::chooserPictureJpeg(), nullptr);
+    return {window.pixelColor(logoSide) == QColor(255, 0, 255),
+            window.pixel(seeThrough) == picture.pixel(seeThrough)};
+}
+
+} // namespace
+
+// The 128 square of the picture spans 9.6 to 112 across and 120 to 222.4 down;
+// the 64 square 9.6 to 60.8 and 120 to 171.2.
+TEST(SizeChooser, PreviewsTheLogoInTheSquareOfTheButtonUnderTheMouseOrWithTheFocus) {
+    tavrin::testing::TempDir folder;
+    TForm3 form;
+    std::optional<Shown> hovered128, focused64, neither, beforeHover;
+    const std::optional<int> chosen = askWith(form, 256, halfSeeThroughLogo(folder), [&] {
+        for (const char* name : {"Button1", "Button2", "Button3"})
+            button(form, name)->clearFocus();
+        neither = shownAt(form, {86, 170}, {35, 190});
+        QTest::mouseMove(&form, QPoint(600, 400));
+        QTest::mouseMove(button(form, "Button2"));
+        hovered128 = shownAt(form, {86, 170}, {35, 190});
+        QTest::mouseMove(&form, QPoint(600, 400));
+        button(form, "Button3")->setFocus(Qt::TabFocusReason);
+        focused64 = shownAt(form, {48, 165}, {20, 165});
+        beforeHover = shownAt(form, {86, 200}, {35, 200});
+        click(form, "Button2");
+    });
+    EXPECT_EQ(chosen, 128);
+    ASSERT_TRUE(neither && hovered128 && focused64 && beforeHover);
+    EXPECT_FALSE(neither->logo) << "no button under the mouse or focused: the screenshot alone";
+    EXPECT_TRUE(neither->screenshotThrough);
+    EXPECT_TRUE(hovered128->logo) << "the logo fills the 128 square";
+    EXPECT_TRUE(hovered128->screenshotThrough) << "index 0 lets the screenshot show";
+    EXPECT_TRUE(focused64->logo) << "the focused button's square";
+    EXPECT_TRUE(focused64->screenshotThrough);
+    EXPECT_FALSE(beforeHover->logo) << "only in the 64 square now";
+}
+
+TEST(SizeChooser, AFileThatIsNoPcxShowsNoPreview) {
+    tavrin::testing::TempDir folder;
+    const std::string path = (folder / "logo.pcx").string();
+    tavrin::testing::writeFile(path, std::string(300, 'x'));
+    TForm3 form;
+    std::optional<Shown> hovered;
+    askWith(form, 256, path, [&] {
+        QTest::mouseMove(&form, QPoint(600, 400));
+        QTest::mouseMove(button(form, "Button2"));
+        hovered = shownAt(form, {86, 170}, {35, 190});
+        form.close();
+    });
+    ASSERT_TRUE(hovered.has_value());
+    EXPECT_TRUE(hovered->screenshotThrough);
+    EXPECT_EQ(form.findChild<tavrin::LogoPreview*>(QStringLiteral("LogoPreview"))->logo(),
+              QImage());
+}

@@ -68,9 +68,10 @@ protected:
     WizardEnvironment environment() {
         WizardEnvironment env;
         env.executableDirectory = [this] { return game.rootString(); };
-        env.askSize = [this](int size) {
+        env.askSize = [this](int size, const std::string& logo) {
             ++sizeChooserOpenings;
             sizeOffered = size;
+            sizeLogo = logo;
             return chosenSize;
         };
         env.showAbout = [this](QWidget* mainWindow) {
@@ -173,6 +174,8 @@ protected:
     std::vector<std::shared_ptr<build::Tool>> tools;
     int sizeChooserOpenings = 0;
     int sizeOffered = 0;
+    // The logo file the size chooser was given to preview.
+    std::string sizeLogo;
     QWidget* aboutHid = nullptr;
     int aboutOpenings = 0;
     int chosenSize = 256;

@@ -1,7 +1,7 @@
 #include "tests/support/Media.h"
 
+#include "media/PcxWriter.h"
 #include "tools/mkmedia/LogoPicture.h"
-#include "tools/mkmedia/PcxWriter.h"
 #include "tools/mkmedia/WavWriter.h"
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 namespace tavrin::testing {
 
 std::string pcxBytes(int width, int height, int bitsPerPixel, int planes) {
-    mkmedia::IndexedPicture picture;
+    media::IndexedPicture picture;
     picture.width = width;
     picture.height = height;
     // Diagonal stripes, so that runs of every length and values above 0xC0
@@ -25,7 +25,7 @@ std::string pcxBytes(int width, int height, int bitsPerPixel, int planes) {
         const auto level = static_cast<std::uint8_t>(i);
         picture.palette[i] = {level, level, static_cast<std::uint8_t>(255 - level)};
     }
-    return mkmedia::encodePcx(picture, {bitsPerPixel, planes});
+    return media::encodePcx(picture, {bitsPerPixel, planes});
 }
 
 std::string wavBytes(const WavShape& shape) {

@@ -2,9 +2,9 @@
 // cannot get past step 2: a 256-colour PCX of 128 x 128 and a mono 8-bit
 // 22050 Hz PCM WAV. The files are decoded here independently of the writers.
 
+#include "media/PcxWriter.h"
 #include "tools/mkmedia/Greeting.h"
 #include "tools/mkmedia/LogoPicture.h"
-#include "tools/mkmedia/PcxWriter.h"
 #include "tools/mkmedia/WavWriter.h"
 #include "tools/ucc/DefaultConfig.h"
 

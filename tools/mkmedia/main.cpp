@@ -1,12 +1,12 @@
 // Writes the demo installation's sample media and default configuration into
 // a folder: logo.pcx, saludo.wav and Default.ini.
 
+#include "media/PcxWriter.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "tools/mkmedia/Greeting.h"
 #include "tools/mkmedia/LogoPicture.h"
-#include "tools/mkmedia/PcxWriter.h"
 #include "tools/mkmedia/WavWriter.h"
 #include "tools/ucc/DefaultConfig.h"
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     try {
         writeFile(platform::joinPath(folder, "logo.pcx"),
-                  mkmedia::encodePcx(mkmedia::drawLogo(kLogoEdge)));
+                  media::encodePcx(mkmedia::drawLogo(kLogoEdge)));
         writeFile(platform::joinPath(folder, "saludo.wav"),
                   mkmedia::encodeWav(mkmedia::synthesizeGreeting(kGreetingSeconds),
                                      mkmedia::kGreetingRate));

@@ -1,10 +1,10 @@
-#include "tools/mkmedia/PcxWriter.h"
+#include "media/PcxWriter.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-namespace tavrin::mkmedia {
+namespace tavrin::media {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::string encodePcx(const IndexedPicture& picture, const PcxLayout& layout) {
     return out;
 }
 
-} // namespace tavrin::mkmedia
+} // namespace tavrin::media

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tools/mkmedia/LogoPicture.h"
+#include "media/Picture.h"
 
 #include <string>
 
-namespace tavrin::mkmedia {
+namespace tavrin::media {
 
 // How the pixels are stored. The game wants 8 bits in one plane; the other
 // layouts make the files a wizard has to turn away (8 bits in 3 planes is a
@@ -21,4 +21,4 @@ struct PcxLayout {
 // palette follows; with fewer bits each plane holds the next bits of the index.
 std::string encodePcx(const IndexedPicture& picture, const PcxLayout& layout = {});
 
-} // namespace tavrin::mkmedia
+} // namespace tavrin::media

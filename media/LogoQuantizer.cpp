@@ -1,0 +1,156 @@
+#include "media/LogoQuantizer.h"
+
+#include <cstddef>
+#include <libimagequant.h>
+#ifdef TAVRIN_QUANTIZER_OPENMP
+#include <omp.h>
+#endif
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace tavrin::media {
+
+namespace {
+
+struct AttrFree {
+    void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
+};
+struct ImageFree {
+    void operator()(liq_image* image) const { liq_image_destroy(image); }
+};
+struct ResultFree {
+    void operator()(liq_result* result) const { liq_result_destroy(result); }
+};
+
+constexpr int kVisibleColours = 255;
+
+// libimagequant spreads its work over OpenMP threads where it was built with
+// them. A logo square is too small for that to pay: on a busy two-core
+// machine the threads mostly wait for each other, and one thread alone is
+// several times faster. Held for one quantisation, then put back.
+class OneThread {
+public:
+#ifdef TAVRIN_QUANTIZER_OPENMP
+    OneThread() : before_(omp_get_max_threads()) {
+        omp_set_num_threads(1);
+    }
+    ~OneThread() {
+        omp_set_num_threads(before_);
+    }
+
+private:
+    int before_;
+#endif
+};
+
+// The palette entry of an opaque colour nearest to a pixel, for the rare
+// visible pixel the quantiser put on a see-through entry.
+std::size_t nearestOpaque(const liq_palette& palette, const std::uint8_t* pixel) {
+    std::size_t best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < palette.count; ++i) {
+        const liq_color& c = palette.entries[i];
+        if (c.a < kVisibleAlpha)
+            continue;
+        const int dr = c.r - pixel[0], dg = c.g - pixel[1], db = c.b - pixel[2];
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// One quantisation with at most `colours` entries, counting the see-through
+// one. Empty when it fails, or when it gave more visible colours than fit.
+std::optional<IndexedPicture> quantize(const RgbaPicture& picture,
+                                       const std::vector<std::uint8_t>& masked, int colours) {
+    const std::unique_ptr<liq_attr, AttrFree> attr(liq_attr_create());
+    if (!attr || liq_set_max_colors(attr.get(), colours) != LIQ_OK)
+        return std::nullopt;
+    const std::unique_ptr<liq_image, ImageFree> image(
+        liq_image_create_rgba(attr.get(), masked.data(), picture.width, picture.height, 0));
+    if (!image)
+        return std::nullopt;
+    liq_result* rawResult = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &rawResult) != LIQ_OK)
+        return std::nullopt;
+    const std::unique_ptr<liq_result, ResultFree> result(rawResult);
+    liq_set_dithering_level(result.get(), 1.0F);
+
+    const std::size_t count = masked.size() / RgbaPicture::kChannels;
+    std::vector<std::uint8_t> remapped(count);
+    if (liq_write_remapped_image(result.get(), image.get(), remapped.data(), remapped.size()) !=
+        LIQ_OK)
+        return std::nullopt;
+    const liq_palette* const palette = liq_get_palette(result.get());
+
+    // Opaque entries take indices 1 upwards in the quantiser's order.
+    IndexedPicture out;
+    out.width = picture.width;
+    out.height = picture.height;
+    std::vector<std::uint8_t> index(palette->count, 0);
+    int next = 1;
+    for (std::size_t i = 0; i < palette->count; ++i) {
+        const liq_color& c = palette->entries[i];
+        if (c.a < kVisibleAlpha)
+            continue;
+        if (next > kVisibleColours)
+            return std::nullopt;
+        index[i] = static_cast<std::uint8_t>(next);
+        out.palette[static_cast<std::size_t>(next)] = {c.r, c.g, c.b};
+        ++next;
+    }
+    out.pixels.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* const pixel = masked.data() + i * RgbaPicture::kChannels;
+        if (pixel[3] == 0)
+            continue;
+        std::uint8_t entry = remapped[i];
+        if (palette->entries[entry].a < kVisibleAlpha)
+            entry = static_cast<std::uint8_t>(nearestOpaque(*palette, pixel));
+        out.pixels[i] = index[entry];
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture) {
+    const OneThread oneThread;
+    // The game knows only shown or not: visible pixels go in opaque, the rest
+    // as one see-through colour, so the quantiser spends its palette on what
+    // shows.
+    std::vector<std::uint8_t> masked(picture.pixels.size());
+    bool anyHidden = false;
+    bool anyVisible = false;
+    for (std::size_t at = 0; at + 3 < picture.pixels.size(); at += RgbaPicture::kChannels) {
+        if (picture.pixels[at + 3] < kVisibleAlpha) {
+            anyHidden = true;
+            continue;
+        }
+        anyVisible = true;
+        masked[at] = picture.pixels[at];
+        masked[at + 1] = picture.pixels[at + 1];
+        masked[at + 2] = picture.pixels[at + 2];
+        masked[at + 3] = 255;
+    }
+    if (!anyVisible) {
+        IndexedPicture empty;
+        empty.width = picture.width;
+        empty.height = picture.height;
+        empty.pixels.assign(masked.size() / RgbaPicture::kChannels, 0);
+        return empty;
+    }
+    // With see-through pixels the quantiser keeps one entry for them, so it
+    // may use one more in all; should it give 256 visible colours after all,
+    // it goes again with 255.
+    if (anyHidden)
+        if (std::optional<IndexedPicture> out = quantize(picture, masked, kVisibleColours + 1))
+            return out;
+    return quantize(picture, masked, kVisibleColours);
+}
+
+} // namespace tavrin::media

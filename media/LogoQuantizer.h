@@ -1,0 +1,20 @@
+#pragma once
+
+#include "media/Picture.h"
+
+#include <optional>
+
+// The logo's 256 colours, chosen by libimagequant.
+namespace tavrin::media {
+
+// Alpha below one half is see-through: the game imports the logo masked and
+// leaves out every pixel of palette index 0.
+inline constexpr std::uint8_t kVisibleAlpha = 128;
+
+// Reduces `picture` to at most 255 colours, dithered, at indices 1 to 255.
+// Every pixel whose alpha is below one half becomes index 0, which is black
+// and used by no visible pixel; visible pixels are taken as opaque. Empty if
+// the quantiser fails (out of memory).
+std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture);
+
+} // namespace tavrin::media

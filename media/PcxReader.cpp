@@ -1,0 +1,186 @@
+#include "media/PcxReader.h"
+
+#include "media/ByteFields.h"
+#include "media/PcxCheck.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tavrin::media {
+
+namespace {
+
+using Header = std::span<const unsigned char, kPcxHeaderSize>;
+
+constexpr std::size_t kPaletteSize = 256 * 3;
+constexpr unsigned char kPaletteMarker = 12;
+// The most a pair of bytes of run-length data gives: a count byte of 63.
+constexpr std::size_t kLongestRun = 63;
+
+struct Layout {
+    unsigned bitsPerPixel;
+    unsigned planes;
+    unsigned bytesPerLine;
+    bool encoded;
+    int width;
+    int height;
+};
+
+bool knownDepth(unsigned bits, unsigned planes) {
+    if (planes == 1)
+        return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+    if (bits == 1)
+        return planes <= 4;
+    return bits == 8 && (planes == 3 || planes == 4);
+}
+
+std::optional<Layout> readLayout(Header header) {
+    if (detail::byteAt<0>(header) != 10)
+        return std::nullopt;
+    const unsigned encoding = detail::byteAt<2>(header);
+    Layout layout{.bitsPerPixel = detail::byteAt<3>(header),
+                  .planes = detail::byteAt<65>(header),
+                  .bytesPerLine = detail::uint16At<66>(header),
+                  .encoded = encoding == 1,
+                  .width = 0,
+                  .height = 0};
+    if (encoding > 1 || !knownDepth(layout.bitsPerPixel, layout.planes))
+        return std::nullopt;
+    const int xmin = detail::uint16At<4>(header);
+    const int ymin = detail::uint16At<6>(header);
+    const int xmax = detail::uint16At<8>(header);
+    const int ymax = detail::uint16At<10>(header);
+    if (xmax < xmin || ymax < ymin)
+        return std::nullopt;
+    layout.width = xmax - xmin + 1;
+    layout.height = ymax - ymin + 1;
+    const std::size_t needed =
+        (static_cast<std::size_t>(layout.width) * layout.bitsPerPixel + 7) / 8;
+    if (layout.bytesPerLine < needed)
+        return std::nullopt;
+    if (static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height) >
+        kPcxMaxPixels)
+        return std::nullopt;
+    return layout;
+}
+
+// The scan lines, plane after plane within each line, as stored. Runs may
+// cross from one line into the next: some writers do that, and readers take it.
+std::optional<std::vector<std::uint8_t>> unpack(std::span<const unsigned char> data,
+                                                std::size_t size, bool encoded) {
+    // Data too short to hold the picture even in the longest runs is refused
+    // before anything is allocated for it.
+    if (size / (encoded ? kLongestRun : 1) > data.size())
+        return std::nullopt;
+    if (!encoded)
+        return std::vector<std::uint8_t>(data.begin(),
+                                         data.begin() + static_cast<std::ptrdiff_t>(size));
+    std::vector<std::uint8_t> raw;
+    raw.reserve(size);
+    std::size_t at = 0;
+    while (raw.size() < size) {
+        if (at >= data.size())
+            return std::nullopt;
+        const unsigned char byte = data[at++];
+        if ((byte & 0xC0) != 0xC0) {
+            raw.push_back(byte);
+            continue;
+        }
+        if (at >= data.size())
+            return std::nullopt;
+        const std::size_t count = std::min<std::size_t>(byte & 0x3F, size - raw.size());
+        raw.insert(raw.end(), count, data[at++]);
+    }
+    return raw;
+}
+
+std::array<Rgb, 256> palette(std::span<const unsigned char> file, const Layout& layout,
+                             Header header) {
+    std::array<Rgb, 256> colours{};
+    if (layout.bitsPerPixel == 8) {
+        // A 256-colour palette follows the marker at the very end; without
+        // one the picture is taken as shades of grey.
+        const bool present = file.size() >= kPcxHeaderSize + 1 + kPaletteSize &&
+                             file[file.size() - kPaletteSize - 1] == kPaletteMarker;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            if (present) {
+                const std::size_t at = file.size() - kPaletteSize + i * 3;
+                colours[i] = {file[at], file[at + 1], file[at + 2]};
+            } else {
+                const auto level = static_cast<std::uint8_t>(i);
+                colours[i] = {level, level, level};
+            }
+        }
+        return colours;
+    }
+    // Up to 16 colours live in the header.
+    for (std::size_t i = 0; i < 16; ++i)
+        colours[i] = {header[16 + i * 3], header[17 + i * 3], header[18 + i * 3]};
+    const bool twoColours = layout.bitsPerPixel == 1 && layout.planes == 1;
+    const bool sameTwo = colours[0].r == colours[1].r && colours[0].g == colours[1].g &&
+                         colours[0].b == colours[1].b;
+    if (twoColours && sameTwo) {
+        // Many writers leave the header palette empty for a black and white
+        // picture.
+        colours[0] = {0, 0, 0};
+        colours[1] = {255, 255, 255};
+    }
+    return colours;
+}
+
+} // namespace
+
+std::optional<RgbaPicture> decodePcx(std::span<const unsigned char> file) {
+    if (file.size() < kPcxHeaderSize)
+        return std::nullopt;
+    const Header header = file.first<kPcxHeaderSize>();
+    const std::optional<Layout> layout = readLayout(header);
+    if (!layout)
+        return std::nullopt;
+    const std::size_t lineSize = std::size_t{layout->bytesPerLine} * layout->planes;
+    const std::optional<std::vector<std::uint8_t>> raw =
+        unpack(file.subspan(kPcxHeaderSize), lineSize * static_cast<std::size_t>(layout->height),
+               layout->encoded);
+    if (!raw)
+        return std::nullopt;
+    const std::array<Rgb, 256> colours = palette(file, *layout, header);
+    const bool trueColour = layout->bitsPerPixel == 8 && layout->planes >= 3;
+    const bool gameForm = layout->bitsPerPixel == 8 && layout->planes == 1;
+
+    RgbaPicture picture;
+    picture.width = layout->width;
+    picture.height = layout->height;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                          static_cast<std::size_t>(picture.height) * RgbaPicture::kChannels);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* const line = raw->data() + static_cast<std::size_t>(y) * lineSize;
+        const auto plane = [&](unsigned p) { return line + std::size_t{p} * layout->bytesPerLine; };
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint8_t* const out = picture.pixels.data() + picture.offset(x, y);
+            const auto at = static_cast<std::size_t>(x);
+            if (trueColour) {
+                out[0] = plane(0)[at];
+                out[1] = plane(1)[at];
+                out[2] = plane(2)[at];
+                out[3] = layout->planes == 4 ? plane(3)[at] : 255;
+                continue;
+            }
+            // Each plane gives the next bits of the index; within a byte the
+            // pixels run from the high bits down.
+            unsigned index = 0;
+            const std::size_t bit = at * layout->bitsPerPixel;
+            const unsigned shift = 8 - layout->bitsPerPixel - static_cast<unsigned>(bit % 8);
+            const unsigned mask = (1U << layout->bitsPerPixel) - 1;
+            for (unsigned p = 0; p < layout->planes; ++p)
+                index |= ((plane(p)[bit / 8] >> shift) & mask) << (p * layout->bitsPerPixel);
+            const Rgb& colour = colours[index];
+            out[0] = colour.r;
+            out[1] = colour.g;
+            out[2] = colour.b;
+            out[3] = gameForm && index == 0 ? 0 : 255;
+        }
+    }
+    return picture;
+}
+
+} // namespace tavrin::media

@@ -1,0 +1,60 @@
+#include "wizard/ConversionOffer.h"
+
+#include "app/Boxes.h"
+#include "media/PcxCheck.h"
+#include "platform/File.h"
+#include "platform/IoFailure.h"
+#include "wizard/PictureConversion.h"
+#include "wizard/SaveDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin {
+
+QString conversionQuestion() {
+    return QStringLiteral("La imagen no es un pcx de 256 colores de 64, 128 o 256 pixels. "
+                          "¿Quieres convertirla?");
+}
+
+QString conversionSaveTitle() {
+    return QStringLiteral("Guardar imagen convertida");
+}
+
+QString proposedPcxPath(const QString& source) {
+    const QFileInfo info(source);
+    return QDir::toNativeSeparators(
+        info.dir().filePath(info.completeBaseName() + QStringLiteral(".pcx")));
+}
+
+std::optional<QString> offerConversion(const QImage& picture, const QString& source,
+                                       QWidget* parent) {
+    if (!askYesNo(conversionQuestion()))
+        return std::nullopt;
+    const std::optional<QString> target =
+        SaveDialog::ask(parent, conversionSaveTitle(), proposedPcxPath(source));
+    if (!target)
+        return std::nullopt;
+    const std::optional<std::string> pcx = convertToLogoPcx(picture);
+    if (!pcx) {
+        showMessage(QStringLiteral("No se ha podido convertir la imagen."));
+        return std::nullopt;
+    }
+    const std::string path = target->toStdString();
+    std::vector<std::string> messages;
+    try {
+        platform::OutputFile file(path);
+        file.write(*pcx);
+        file.close();
+        // The new file is judged as any chosen picture is.
+        messages = media::checkPcxFile(path);
+    } catch (const platform::IoFailure& failure) {
+        showIoFailure(failure);
+        return std::nullopt;
+    }
+    for (const std::string& message : messages)
+        showMessage(QString::fromStdString(message));
+    return messages.empty() ? *target : QStringLiteral(" ");
+}
+
+} // namespace tavrin

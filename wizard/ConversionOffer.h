@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace tavrin {
+
+// The question put when a chosen picture is not a PCX the game can take.
+QString conversionQuestion();
+// The title of the dialog that asks where the converted picture goes.
+QString conversionSaveTitle();
+// Where the converted picture of `source` is proposed to go: the same folder
+// and name, with the extension ".pcx".
+QString proposedPcxPath(const QString& source);
+
+// Offers to convert `picture`, read from the file `source`, into the game's
+// PCX: asks, lets the user choose where it goes, writes it there and checks
+// it as any chosen picture is checked. The text for the image field: the new
+// file's path, or a blank when the check refused it; empty when the user
+// said no or cancelled, or nothing could be written, so the field stays.
+std::optional<QString> offerConversion(const QImage& picture, const QString& source,
+                                       QWidget* parent);
+
+} // namespace tavrin

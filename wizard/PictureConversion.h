@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <optional>
+#include <string>
+
+// Any picture made into the game's logo: Qt reads and scales it, the core
+// picks its 256 colours and writes the PCX.
+namespace tavrin {
+
+// The picture in the file at `path`, read with the program's own PCX reader
+// when the file is a PCX and with Qt's image readers otherwise. A null image
+// when the file holds no picture either can read.
+QImage readPicture(const QString& path);
+
+// The logo's square at the side the picture earns, the picture scaled into it
+// with a smooth filter, its proportions kept and centred; the rest of the
+// square is transparent.
+QImage logoSquare(const QImage& picture);
+
+// The bytes of the game's PCX for `picture`: its logo square in at most 255
+// colours, index 0 wherever the square is less than half opaque. Empty if the
+// colours could not be chosen.
+std::optional<std::string> convertToLogoPcx(const QImage& picture);
+
+} // namespace tavrin
