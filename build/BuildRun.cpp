@@ -15,6 +15,22 @@ namespace tavrin::build {
 
 namespace {
 
+// A whole file; failures name it as the user knows it, as the folder is the
+// game's.
+std::string readKnownFile(const std::string& path, std::string_view known) {
+    try {
+        platform::InputFile file(path);
+        std::string bytes;
+        char buffer[1 << 14];
+        while (const std::size_t got = file.readSome(buffer, sizeof buffer))
+            bytes.append(buffer, got);
+        return bytes;
+    } catch (const platform::IoFailure& failure) {
+        throw platform::IoFailure(failure.operation(), std::string(known), failure.kind(),
+                                  failure.systemCode());
+    }
+}
+
 // The configuration moved aside and back under the journal: each move is
 // written down before it is made, and the journal is emptied once the user's
 // file is live again.
@@ -55,19 +71,8 @@ public:
     }
 
 private:
-    // Failures name the file as the user knows it; the folder is the game's.
     static Fingerprint fingerprintOfFile(const std::string& path, std::string_view known) {
-        try {
-            platform::InputFile file(path);
-            std::string bytes;
-            char buffer[1 << 14];
-            while (const std::size_t got = file.readSome(buffer, sizeof buffer))
-                bytes.append(buffer, got);
-            return fingerprintOf(bytes);
-        } catch (const platform::IoFailure& failure) {
-            throw platform::IoFailure(failure.operation(), std::string(known), failure.kind(),
-                                      failure.systemCode());
-        }
+        return fingerprintOf(readKnownFile(path, known));
     }
 
     Configuration& configuration_;
@@ -124,6 +129,25 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
         return outcome;
     }
 
+    // A configuration the patch cannot work with is reported before anything
+    // is touched: the user can mend it and press "Compilar" again.
+    const auto patchable = [&outcome](const Configuration& configuration) {
+        if (!configuration.exists())
+            return true;
+        outcome.configurationCheck =
+            checkConfiguration(readKnownFile(configuration.live(), kConfiguration));
+        if (outcome.configurationCheck.problem == ConfigurationCheck::Problem::None)
+            return true;
+        outcome.result = BuildOutcome::Result::BadConfiguration;
+        return false;
+    };
+    try {
+        if (!patchable(Configuration(toolFolder)))
+            return outcome;
+    } catch (const platform::IoFailure& failure) {
+        return failed(failure);
+    }
+
     try {
         package::writesplash(cursor, request.base, request.name);
         package::writeSplashHUDMutator(cursor, request.base, request.name, request.withAudio,
@@ -147,6 +171,10 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
             outcome.result = BuildOutcome::Result::Stopped;
             return outcome;
         }
+        if (!configuration.exists())
+            outcome.startFailure = tool.startFailure();
+        if (!patchable(configuration))
+            return outcome;
         swap.prepare(request.name);
     } catch (const platform::IoFailure& failure) {
         swap.undoPrepare();
@@ -164,6 +192,8 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     const bool compiledBefore = platform::fileExists(compiled);
     const MakeRun make = runMake(tool, compiled, hooks);
     outcome.toolStarted = make.started;
+    if (!make.started)
+        outcome.startFailure = tool.startFailure();
     outcome.toolEnded = tool.hasEnded();
     outcome.toolExitCode = tool.exitCode();
 

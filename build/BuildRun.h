@@ -1,5 +1,6 @@
 #pragma once
 
+#include "build/ConfigCheck.h"
 #include "build/Cursor.h"
 #include "build/GameTool.h"
 #include "build/Recovery.h"
@@ -29,6 +30,9 @@ struct BuildOutcome {
         Busy,        // another build holds the game folder: nothing was done
         Blocked,     // the configuration's files need the user's eye: see `recovery`
         Stopped,     // the user stopped the tool
+        // The configuration cannot be patched: see `configurationCheck`.
+        // Nothing was touched.
+        BadConfiguration,
     };
     Result result = Result::NoPackage;
     // Result::IoFailed: which file and why.
@@ -46,6 +50,9 @@ struct BuildOutcome {
     // Whether the tool's "make" run could be started, whether it had ended
     // when the wait did, and its exit code if it had ended by itself.
     bool toolStarted = false;
+    // A tool that could not be started: why.
+    std::optional<StartFailure> startFailure;
+    ConfigurationCheck configurationCheck;
     bool toolEnded = false;
     std::optional<int> toolExitCode;
     // The package clean-up ran: its media, sources and folders are gone.

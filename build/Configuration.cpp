@@ -17,6 +17,12 @@ std::string Configuration::live() const {
     return platform::joinPath(folder_, existing.empty() ? kConfigurationSpelling : existing);
 }
 
+std::string Configuration::liveName() const {
+    const std::string existing =
+        platform::existingName(platform::joinPath(folder_, kConfiguration));
+    return existing.empty() ? std::string(kConfigurationSpelling) : existing;
+}
+
 bool Configuration::exists() const {
     return platform::fileExists(platform::joinPath(folder_, kConfiguration));
 }

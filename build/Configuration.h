@@ -19,6 +19,8 @@ public:
     // The live configuration as it is spelled on disk, or under the game's own
     // spelling "UnrealTournament.ini" when there is none.
     std::string live() const;
+    // The same, without the folder.
+    std::string liveName() const;
     bool exists() const;
     // The patched copy's path.
     std::string copy() const;

@@ -16,8 +16,15 @@ bool GameTool::start(const std::vector<std::string>& words) {
     const std::string tool = layout_.tool();
     const std::string folder = layout_.toolFolder();
     const std::vector<std::string> arguments = layout_.arguments(words);
+    startFailure_.reset();
+    const auto failed = [&](StartFailure::Why why) {
+        startFailure_ = StartFailure{platform::absolutePath(tool), why};
+        return false;
+    };
+    if (!platform::fileExists(tool))
+        return failed(StartFailure::Why::Missing);
     if (layout_.native() || platform::startsWindowsPrograms() || !isWindowsProgram(tool))
-        return process_.start(tool, arguments, folder);
+        return process_.start(tool, arguments, folder) || failed(StartFailure::Why::Refused);
     // The game's own tool is a Windows program: here Wine runs it, in the same
     // folder, and without Wine it cannot be started. Wine starts in the tool's
     // folder, so a name relative to ours is made absolute first.
@@ -25,10 +32,10 @@ bool GameTool::start(const std::vector<std::string>& words) {
     if (wine.empty())
         wine = platform::findProgramOnPath("wine64");
     if (wine.empty())
-        return false;
+        return failed(StartFailure::Why::NoWine);
     std::vector<std::string> line{platform::absolutePath(tool)};
     line.insert(line.end(), arguments.begin(), arguments.end());
-    return process_.start(wine, line, folder);
+    return process_.start(wine, line, folder) || failed(StartFailure::Why::Refused);
 }
 
 bool GameTool::hasEnded() {

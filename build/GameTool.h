@@ -10,12 +10,25 @@
 
 namespace tavrin::build {
 
+// Why the tool could not be started, for the user to mend.
+struct StartFailure {
+    enum class Why {
+        Missing, // there is no file at `program`
+        NoWine,  // a Windows program, and no Wine to run it
+        Refused, // the system would not start it
+    };
+    std::string program;
+    Why why = Why::Refused;
+};
+
 // The game's command-line tool as the build sees it; tests substitute a fake.
 class Tool {
 public:
     virtual ~Tool() = default;
     // False: the tool could not be started.
     virtual bool start(const std::vector<std::string>& arguments) = 0;
+    // After a start that failed: why, when the tool can tell.
+    virtual std::optional<StartFailure> startFailure() const { return std::nullopt; }
     // A tool never started, or that failed to start, has ended.
     virtual bool hasEnded() = 0;
     // Waits at most `timeout` without using the processor; true when the tool has ended.
@@ -39,6 +52,7 @@ public:
     explicit GameTool(GameLayout layout);
 
     const GameLayout& layout() const { return layout_; }
+    std::optional<StartFailure> startFailure() const override { return startFailure_; }
 
     bool start(const std::vector<std::string>& arguments) override;
     bool hasEnded() override;
@@ -48,6 +62,7 @@ public:
 
 private:
     GameLayout layout_;
+    std::optional<StartFailure> startFailure_;
     platform::Process process_;
 };
 

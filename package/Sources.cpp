@@ -56,7 +56,11 @@ constexpr std::string_view kSplashNotify = "SplashNotify.uc";
 
 void writeSource(build::Cursor& cursor, const std::string& base, const std::string& name,
                  std::string_view fileName, std::string_view text) {
-    cursor.enter(build::PackagePaths(base, name).classes());
+    // Written into the package's Classes folder or nowhere: never into the
+    // folder the cursor happens to stand in.
+    if (!cursor.enter(build::PackagePaths(base, name).classes()))
+        throw platform::IoFailure(platform::IoFailure::Operation::Create, std::string(fileName),
+                                  platform::ErrorKind::NotFound, 0);
     const std::string path = cursor.path(fileName);
     // The user knows the source by its name; where it went is the package's.
     try {

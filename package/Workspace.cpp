@@ -17,21 +17,33 @@ bool isIdentifierPart(char c) {
 
 // Creates and fills the tree once the checks have passed; the cursor moves as
 // it goes, and a folder it cannot enter leaves the following steps where it is.
-void createAndFill(const std::string& base, const PackageInputs& inputs, build::Cursor& cursor) {
+std::optional<CopyFailure> createAndFill(const std::string& base, const PackageInputs& inputs,
+                                         build::Cursor& cursor) {
+    // Media paths typed relative are taken from BASE, where the checks found them.
+    const std::string image = cursor.path(inputs.imagePath);
+    const std::string audio = cursor.path(inputs.audioPath);
     platform::createFolder(cursor.path(inputs.name));
     cursor.enter(inputs.name);
     platform::createFolder(cursor.path(build::kClasses));
     platform::createFolder(cursor.path(build::kSounds));
     platform::createFolder(cursor.path(build::kTextures));
 
-    // A relative media path is taken from where the cursor then stands.
-    cursor.enter(build::kTextures);
-    platform::copyFile(cursor.path(inputs.imagePath), cursor.path(build::kLogo));
-
-    if (inputs.withAudio) {
-        cursor.enter(build::PackagePaths(base, inputs.name).sounds());
-        platform::copyFile(cursor.path(inputs.audioPath), cursor.path(build::kAudio));
-    }
+    // Copies land in their own folder or nowhere.
+    const build::PackagePaths package(base, inputs.name);
+    const auto copy = [&cursor](const std::string& from, const std::string& source,
+                                const std::string& folder,
+                                std::string_view to) -> std::optional<CopyFailure> {
+        if (!cursor.enter(folder))
+            return CopyFailure{from, platform::ErrorKind::NotFound};
+        if (const platform::Status copied = platform::copyFile(source, cursor.path(to)); !copied)
+            return CopyFailure{from, *copied.failure()};
+        return std::nullopt;
+    };
+    if (auto failed = copy(inputs.imagePath, image, package.textures(), build::kLogo))
+        return failed;
+    if (inputs.withAudio)
+        return copy(inputs.audioPath, audio, package.sounds(), build::kAudio);
+    return std::nullopt;
 }
 
 } // namespace
@@ -67,7 +79,12 @@ PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& in
     if (outcome.problem != PrepareProblem::None)
         return outcome;
 
-    createAndFill(outcome.base, inputs, cursor);
+    if (auto failure = createAndFill(outcome.base, inputs, cursor)) {
+        limpiar(outcome.base, inputs.name, cursor);
+        outcome.problem = PrepareProblem::CopyFailed;
+        outcome.copyFailure = std::move(failure);
+        return outcome;
+    }
     outcome.created = true;
     return outcome;
 }

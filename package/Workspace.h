@@ -2,14 +2,14 @@
 
 #include "build/Cursor.h"
 #include "build/GamePaths.h"
+#include "platform/IoFailure.h"
 
+#include <optional>
 #include <string>
 
 // The package's source folder beside the game's folders: the checks before it
 // is made, its tree, the media copied into it, and the clean-up that takes it
-// all away again. Everything happens in the folder the cursor stands in;
-// nothing here reports an I/O error (a failed step leaves its file missing and
-// the build fails on that instead).
+// all away again. Everything happens in the folder the cursor stands in.
 namespace tavrin::package {
 
 struct PackageInputs {
@@ -22,10 +22,17 @@ struct PackageInputs {
 // What stops the package from being prepared, in the order it is looked for.
 enum class PrepareProblem {
     None,
-    NoName,    // the name is empty
-    NoPicture, // no file at the image path
-    NoSound,   // the audio box is checked and no file is at the audio path
-    NameTaken, // the name is not an identifier, or BASE\System\NAME.u exists
+    NoName,     // the name is empty
+    NoPicture,  // no file at the image path
+    NoSound,    // the audio box is checked and no file is at the audio path
+    NameTaken,  // the name is not an identifier, or BASE\System\NAME.u exists
+    CopyFailed, // the picture or the sound could not be copied: see `copyFailure`
+};
+
+// A media copy that failed: the file as the user gave it, and why.
+struct CopyFailure {
+    std::string file;
+    platform::ErrorKind kind = platform::ErrorKind::Other;
 };
 
 struct PrepareOutcome {
@@ -35,6 +42,7 @@ struct PrepareOutcome {
     std::string base;
     // The package folders exist and the media were copied (creado).
     bool created = false;
+    std::optional<CopyFailure> copyFailure;
 };
 
 // Next in the package step: moves the cursor into `executableDir`, takes that
@@ -42,7 +50,8 @@ struct PrepareOutcome {
 // nothing is wrong, creates BASE\NAME with its Classes, Sounds and Textures
 // folders and copies the image to Textures\logo.pcx and, when wanted, the
 // audio to Sounds\audio.wav, replacing earlier copies. Existing folders are
-// reused. The cursor ends in the last folder it entered.
+// reused. A copy that fails is reported (PrepareProblem::CopyFailed) and what
+// was made goes again. The cursor ends in the last folder it entered.
 PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& inputs,
                        build::Cursor& cursor);
 

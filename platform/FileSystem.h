@@ -61,8 +61,8 @@ std::string absolutePath(std::string_view path);
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
 
-// Copies a file, replacing the target when it exists.
-bool copyFile(std::string_view from, std::string_view to);
+// Copies a file, replacing the target when it exists; says why it failed.
+Status copyFile(std::string_view from, std::string_view to);
 bool deleteFile(std::string_view path);
 // Fails when the target exists, under any case (AlreadyExists); never
 // replaces it.

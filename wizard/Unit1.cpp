@@ -1,8 +1,10 @@
 #include "wizard/Unit1.h"
 
 #include "app/Boxes.h"
+#include "app/FailureText.h"
 #include "app/RecoveryText.h"
 #include "build/BuildRun.h"
+#include "build/Configuration.h"
 #include "build/GameLayout.h"
 #include "build/GamePaths.h"
 #include "media/PcxCheck.h"
@@ -353,6 +355,22 @@ void TForm1::actualizarestado() {
 }
 
 void TForm1::nextInStep2() {
+    if (!preparePackage())
+        return;
+    checksound->hide();
+    state_.tamano_logo = 256;
+    if (environment_.askSize) {
+        const std::string logo = platform::resolvePath(platform::joinPath(
+            build::GamePaths(state_.ruta_base).package(toStd(packageName())).textures(),
+            build::kLogo));
+        state_.tamano_logo = environment_.askSize(state_.tamano_logo, logo);
+    }
+    showScreen(stepScreen(Screen::Step3));
+}
+
+// The package folder made and filled from the step-2 fields, or the message
+// that says why not; true when it is ready.
+bool TForm1::preparePackage() {
     package::PackageInputs inputs;
     inputs.name = toStd(packageName());
     inputs.imagePath = toStd(ruta_foto->text());
@@ -364,29 +382,26 @@ void TForm1::nextInStep2() {
     switch (outcome.problem) {
     case package::PrepareProblem::NoName:
         showMessage(QStringLiteral("Pon un nombre para el logo."));
-        return;
+        return false;
     case package::PrepareProblem::NoPicture:
         showMessage(QStringLiteral("El archivo pcx indicado no existe"));
-        return;
+        return false;
     case package::PrepareProblem::NoSound:
         showMessage(QStringLiteral("El archivo wav indicado no existe"));
-        return;
+        return false;
     case package::PrepareProblem::NameTaken:
         showMessage(QStringLiteral("El nombre que has indicado para el logo no es válido, o ya "
                                    "existe un paquete con ese nombre."));
-        return;
+        return false;
+    case package::PrepareProblem::CopyFailed:
+        showMessage(QString::fromStdString(copyFailureText(*outcome.copyFailure)));
+        return false;
     case package::PrepareProblem::None:
         break;
     }
     state_.creado = outcome.created;
-    checksound->hide();
-    state_.tamano_logo = 256;
-    if (environment_.askSize) {
-        const std::string logo = platform::resolvePath(platform::joinPath(
-            build::GamePaths(state_.ruta_base).package(inputs.name).textures(), build::kLogo));
-        state_.tamano_logo = environment_.askSize(state_.tamano_logo, logo);
-    }
-    showScreen(stepScreen(Screen::Step3));
+    state_.limpiado = false;
+    return true;
 }
 
 // Cancel: while a build waits on the tool, offers to stop it; otherwise one
@@ -405,6 +420,12 @@ void TForm1::cancelar() {
         showScreen(stepScreen(Screen::Step1AfterCancelInStep2));
         return;
     case 3:
+        // Back to the fields the package is made from: the folder made from
+        // them goes, and Next makes it again from what they then say.
+        if (state_.creado && !state_.limpiado)
+            limpiar();
+        state_.creado = false;
+        state_.limpiado = false;
         showScreen(stepScreen(Screen::Step2));
         return;
     case 4:
@@ -495,7 +516,8 @@ void TForm1::activaaudio() {
     Button2->setEnabled(on);
 }
 
-// "Compilar": the build, then step 4 or what went wrong.
+// "Compilar": the build, then step 4 or what went wrong. After a failure the
+// wizard can always go on: both buttons work and the bar starts again.
 void TForm1::compila() {
     compilar->setEnabled(false);
     ProgressBar->show();
@@ -503,48 +525,65 @@ void TForm1::compila() {
     // Cancel offers to stop the tool meanwhile.
     stopRequested_ = false;
     botoncancel->setEnabled(true);
+    const auto usable = [this] {
+        compilar->setEnabled(true);
+        botoncancel->setEnabled(true);
+    };
 
+    // A failed build took the package folder with it: it is made again, as
+    // Next in step 2 makes it.
+    if ((!state_.creado || state_.limpiado) && !preparePackage()) {
+        ProgressBar->setValue(0);
+        usable();
+        return;
+    }
     const build::BuildRequest request{state_.ruta_base, toStd(packageName()),
                                       checksound->isChecked(), state_.tamano_logo};
     const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.ruta_base);
     const build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
     if (outcome.cleanedUp)
         state_.limpiado = true;
-    const std::string told =
-        recoveryText(outcome.recovery, platform::absolutePath(outcome.configurationFolder));
-
-    using Result = build::BuildOutcome::Result;
-    if (outcome.result == Result::IoFailed) {
-        botoncancel->setEnabled(false);
-        showIoFailure(*outcome.ioFailure);
-        return;
-    }
-    if (outcome.result == Result::SwapRefused) {
-        botoncancel->setEnabled(false);
-        showMessage(QStringLiteral("w0ot. Algo ha petao..."));
-        return;
-    }
-    compilar->setEnabled(true);
-    botoncancel->setEnabled(true);
-    if (!told.empty())
+    usable();
+    if (outcome.result != build::BuildOutcome::Result::Built)
+        ProgressBar->setValue(0);
+    const std::string folder = platform::absolutePath(outcome.configurationFolder);
+    if (const std::string told = recoveryText(outcome.recovery, folder); !told.empty())
         showMessage(QString::fromStdString(told));
+
+    const QString failed = QStringLiteral("Hubo algún error al compilar.");
+    const auto because = [&failed](const std::string& reason) {
+        showMessage(failed + QStringLiteral("\n\n") + QString::fromStdString(reason));
+    };
+    using Result = build::BuildOutcome::Result;
     switch (outcome.result) {
     case Result::Built:
         showStep4();
         return;
+    case Result::IoFailed:
+        showIoFailure(*outcome.ioFailure);
+        return;
+    case Result::SwapRefused:
+        showMessage(QStringLiteral("w0ot. Algo ha petao...\n\n") +
+                    QString::fromStdString(renameFailureText(
+                        outcome.renameError.value_or(platform::ErrorKind::Other))));
+        return;
     case Result::Busy:
-        ProgressBar->setValue(0);
-        showMessage(
-            QString::fromStdString(busyText(platform::absolutePath(outcome.configurationFolder))));
+        showMessage(QString::fromStdString(busyText(folder)));
+        return;
+    case Result::BadConfiguration:
+        because(configurationText(outcome.configurationCheck,
+                                  build::Configuration(outcome.configurationFolder).liveName()));
         return;
     case Result::Blocked:
     case Result::Stopped:
-        ProgressBar->setValue(0);
         return;
-    default:
-        showMessage(QStringLiteral("Hubo algún error al compilar."));
-        return;
+    case Result::NoPackage:
+        break;
     }
+    if (outcome.startFailure)
+        because(startFailureText(*outcome.startFailure));
+    else
+        because(noPackageText(toStd(packageName()), outcome.toolExitCode));
 }
 
 build::WaitHooks TForm1::waitHooks() {

@@ -85,6 +85,7 @@ private:
     // What an interrupted build left in the game folder is settled before
     // anything else, and the user told when it is worth telling.
     void recoverConfiguration();
+    bool preparePackage();
     void setMemoLine(int index, const QString& text);
     // The folder the file dialogs open in: where the file work stands.
     QString dialogFolder() const;

@@ -166,45 +166,48 @@ bool folderExists(std::string_view path) {
     return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
-bool copyFile(std::string_view from, std::string_view to) {
+Status copyFile(std::string_view from, std::string_view to) {
+    const auto failed = [](int error) { return Status(posix::errorKindOf(error)); };
     const int in = ::open(resolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return false;
+        return failed(errno);
     struct stat info {};
     if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(in);
-        return false;
+        return Status(S_ISDIR(info.st_mode) ? ErrorKind::IsAFolder : ErrorKind::Other);
     }
     const int out = ::open(resolvePath(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) {
+        const int error = errno;
         ::close(in);
-        return false;
+        return failed(error);
     }
-    bool ok = true;
+    int error = 0;
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0) {
-            ok = got == 0;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
             break;
-        }
-        for (ssize_t done = 0; done < got;) {
+        for (ssize_t done = 0; done < got && error == 0;) {
             const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
             if (put < 0 && errno == EINTR)
                 continue;
-            if (put <= 0) {
-                ok = false;
-                break;
-            }
-            done += put;
+            if (put <= 0)
+                error = put < 0 ? errno : ENOSPC;
+            else
+                done += put;
         }
-        if (!ok)
+        if (error != 0)
             break;
     }
     ::close(in);
-    return ::close(out) == 0 && ok;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    return error == 0 ? Status() : failed(error);
 }
 
 bool deleteFile(std::string_view path) {

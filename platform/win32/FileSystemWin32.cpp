@@ -99,8 +99,10 @@ bool folderExists(std::string_view path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool copyFile(std::string_view from, std::string_view to) {
-    return ::CopyFileW(nativePath(from).c_str(), nativePath(to).c_str(), FALSE) != 0;
+Status copyFile(std::string_view from, std::string_view to) {
+    if (::CopyFileW(nativePath(from).c_str(), nativePath(to).c_str(), FALSE))
+        return {};
+    return Status(win32::meaningForPath(::GetLastError(), from).kind);
 }
 
 bool deleteFile(std::string_view path) {

@@ -115,17 +115,18 @@ TEST_F(BuildRun, AToolThatCannotStartIsNoPackage) {
     EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
 }
 
-// Compiling again after a failed build: the clean-up took the package folder,
-// so the sources land where the cursor stands, the System folder.
-TEST_F(BuildRun, AfterAFailedBuildTheSourcesLandInTheSystemFolder) {
+// A build without its package folder (the clean-up of a failed build took
+// it) writes nothing anywhere: the System folder gets no sources.
+TEST_F(BuildRun, WithoutThePackageFolderNothingLandsInTheSystemFolder) {
     tool_.endAfter = 1s;
     ASSERT_EQ(build().result, Result::NoPackage);
 
     const BuildOutcome again = build();
 
-    EXPECT_EQ(again.result, Result::NoPackage);
-    for (const std::string_view source : tavrin::package::sourceFileNames())
-        EXPECT_TRUE(fs::exists(system() / std::string(source))) << source;
+    EXPECT_EQ(again.result, Result::IoFailed);
+    ASSERT_TRUE(again.ioFailure.has_value());
+    EXPECT_EQ(again.ioFailure->file(), "splash.uc");
+    EXPECT_EQ(entries(system()), std::set<std::string>{"UnrealTournament.ini"});
     EXPECT_EQ(readFile(system() / "UnrealTournament.ini"), kUsers);
 }
 
@@ -222,7 +223,8 @@ TEST_F(BuildRun, ABusyGameFolderIsLeftAlone) {
     const BuildOutcome outcome = build();
 
     EXPECT_EQ(outcome.result, Result::Busy);
-    EXPECT_TRUE(fs::equivalent(tavrin::platform::resolvePath(outcome.configurationFolder), system()));
+    EXPECT_TRUE(
+        fs::equivalent(tavrin::platform::resolvePath(outcome.configurationFolder), system()));
     EXPECT_TRUE(tool_.starts.empty());
     EXPECT_EQ(entries(game_ / "milogo" / "Classes"), before);
     EXPECT_EQ(entries(system()), (std::set<std::string>{"UnrealTournament.ini", "tavrin.journal"}));

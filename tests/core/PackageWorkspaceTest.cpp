@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include <ostream>
 #include <set>
 #include <string>
@@ -162,16 +165,39 @@ TEST_F(PackageWorkspace, ReusesAnExistingTreeAndReplacesTheCopies) {
 
 // A path typed by hand relative to the game folder is looked up from inside
 // Textures, where it names nothing: the logo is missing and the build fails.
-TEST_F(PackageWorkspace, ARelativeImagePathIsTakenFromInsideTextures) {
+// A path typed relative is taken from the game folder, where the check found
+// the file, for the copy too.
+TEST_F(PackageWorkspace, ARelativeImagePathIsTakenFromTheGameFolder) {
     writeFile(base / "fotos" / "logo.pcx", image);
     inputs.imagePath = "fotos\\logo.pcx";
 
     prepare();
 
     EXPECT_TRUE(creado);
-    EXPECT_TRUE(fs::is_empty(package / "Textures"));
+    EXPECT_EQ(readFile(package / "Textures" / "logo.pcx"), image);
     EXPECT_EQ(readFile(package / "Sounds" / "audio.wav"), audio);
 }
+
+#ifndef _WIN32
+// A picture that cannot be read is reported with the file and the reason,
+// and the package folder made for it goes again.
+TEST_F(PackageWorkspace, AMediaCopyThatFailsIsReportedAndUndone) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    writeFile(base / "fotos" / "logo.pcx", image);
+    fs::permissions(base / "fotos" / "logo.pcx", fs::perms::none);
+    inputs.imagePath = "fotos\\logo.pcx";
+
+    const auto outcome = tavrin::package::prepare(base.string(), inputs, cursor);
+
+    EXPECT_EQ(outcome.problem, tavrin::package::PrepareProblem::CopyFailed);
+    ASSERT_TRUE(outcome.copyFailure.has_value());
+    EXPECT_EQ(outcome.copyFailure->file, "fotos\\logo.pcx");
+    EXPECT_EQ(outcome.copyFailure->kind, tavrin::platform::ErrorKind::NoPermission);
+    EXPECT_FALSE(outcome.created);
+    EXPECT_FALSE(fs::exists(package));
+}
+#endif
 
 TEST_F(PackageWorkspace, CleanUpOnCancelRemovesEverythingAndLeavesTheConfiguration) {
     writeFile(system / "UnrealTournament.ini", "user\r\n");

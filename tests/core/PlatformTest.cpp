@@ -140,11 +140,11 @@ TEST_F(PlatformTest, RenameMayChangeTheCaseOfTheSameFile) {
 
 TEST_F(PlatformTest, CopyReplacesAndActsOnTheExistingSpelling) {
     writeFile(dir / "logo.pcx", "new picture");
-    EXPECT_TRUE(platform::copyFile("logo.pcx", "system\\unrealtournament.ini"));
+    EXPECT_TRUE(static_cast<bool>(platform::copyFile("logo.pcx", "system\\unrealtournament.ini")));
     EXPECT_EQ(readFile(dir / "System/UnrealTournament.ini"), "new picture");
     EXPECT_EQ(entries(dir / "System"), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
-    EXPECT_FALSE(platform::copyFile("missing.pcx", "x.pcx"));
-    EXPECT_FALSE(platform::copyFile("Maps", "x.pcx"));
+    EXPECT_EQ(platform::copyFile("missing.pcx", "x.pcx").failure(), platform::ErrorKind::NotFound);
+    EXPECT_EQ(platform::copyFile("Maps", "x.pcx").failure(), platform::ErrorKind::IsAFolder);
     EXPECT_FALSE(fs::exists(dir / "x.pcx"));
 }
 

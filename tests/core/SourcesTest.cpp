@@ -144,17 +144,19 @@ TEST_F(SourceWriters, ReplaceAnEarlierLongerSourceWhateverItsCase) {
 
 // After a failed build the clean-up has removed the package folders: the
 // sources then land where the cursor stands, the game's System folder.
-TEST_F(SourceWriters, WithoutTheFolderWriteWhereTheCursorStands) {
+// Sources go into the package's Classes folder or nowhere: never into the
+// game's System folder, where the cursor may stand.
+TEST_F(SourceWriters, WithoutTheFolderNothingIsWritten) {
     fs::remove_all(base / "milogo");
+    const auto before = tavrin::testing::entries(base / "System");
 
-    writesplash(cursor, base.string(), "milogo");
-    writeSplashHUDMutator(cursor, base.string(), "milogo", true, 256);
-    writesplashnotify(cursor, base.string(), "milogo");
+    const auto failure = failureOf([&] { writesplash(cursor, base.string(), "milogo"); });
 
-    EXPECT_EQ(readFile(base / "System" / "splash.uc"), splashSource("milogo"));
-    EXPECT_EQ(readFile(base / "System" / "SplashHUDMutator.uc"),
-              splashHudMutatorSource("milogo", true, 256));
-    EXPECT_EQ(readFile(base / "System" / "SplashNotify.uc"), splashNotifySource("milogo"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->operation(), IoFailure::Operation::Create);
+    EXPECT_EQ(failure->file(), "splash.uc");
+    EXPECT_EQ(failure->kind(), tavrin::platform::ErrorKind::NotFound);
+    EXPECT_EQ(tavrin::testing::entries(base / "System"), before);
 }
 
 TEST_F(SourceWriters, AFileThatCannotBeCreatedIsAnIoFailure) {

@@ -62,19 +62,28 @@ protected:
 
     std::string configuration() const { return readFile(game.system() / "UnrealTournament.ini"); }
 
-    void expectFailedBuildLeftNothing(const std::string& userConfiguration) {
-        EXPECT_EQ(boxes.messages, QStringList{kBuildFailed});
+    // After a failed build: the specified first line and the reason below
+    // it, the wizard usable in step 3 with the bar reset, the configuration
+    // as it was and nothing of ours in System.
+    void expectFailedBuild(const QString& reason, const std::string& userConfiguration) {
+        EXPECT_EQ(boxes.messages.join(QLatin1Char('|')).toStdString(),
+                  (kBuildFailed + QStringLiteral("\n\n") + reason).toStdString());
         Screen s = screen();
         EXPECT_EQ(s.paso, 3);
         EXPECT_TRUE(s.progress);
-        EXPECT_EQ(child<QProgressBar>("ProgressBar")->value(), 100);
+        EXPECT_EQ(child<QProgressBar>("ProgressBar")->value(), 0);
         EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
         EXPECT_TRUE(s.cancelEnabled);
         EXPECT_FALSE(s.nextEnabled);
-        EXPECT_EQ(entries(game.system()),
-                  (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+        std::set<std::string> system = entries(game.system());
+        system.erase("ucc.log");
+        system.erase("ucc.exe");
+        EXPECT_EQ(system, std::set<std::string>{"UnrealTournament.ini"});
         EXPECT_EQ(configuration(), userConfiguration);
-        EXPECT_FALSE(fs::exists(game.root() / "milogo"));
+    }
+
+    QString systemPath(const std::string& name) const {
+        return QString::fromStdString((game.system() / name).string());
     }
 };
 
@@ -129,9 +138,12 @@ TEST_F(WizardBuildTest, DiagnosticLinesStayBelowTheServerLines) {
                            QStringLiteral("bitrate:44100")}));
 }
 
+// A configuration the patch cannot work with is named at once, before
+// anything is written or swapped, with what to mend.
 struct FailedConfiguration {
     const char* title;
     std::string bytes;
+    const char* reason;
 };
 
 void PrintTo(const FailedConfiguration& row, std::ostream* out) {
@@ -141,11 +153,14 @@ void PrintTo(const FailedConfiguration& row, std::ostream* out) {
 class FailedBuildTest : public WizardBuildTest,
                         public ::testing::WithParamInterface<FailedConfiguration> {};
 
-TEST_P(FailedBuildTest, TheUserConfigurationComesBackUnchanged) {
+TEST_P(FailedBuildTest, NamesTheCauseAndTouchesNothing) {
     writeFile(game.system() / "UnrealTournament.ini", GetParam().bytes);
     reachStep3();
+    boxes.messages.clear();
     click("compilar");
-    expectFailedBuildLeftNothing(GetParam().bytes);
+    expectFailedBuild(QString::fromUtf8(GetParam().reason), GetParam().bytes);
+    EXPECT_TRUE(tools.empty() || tools[0]->hasEnded());
+    EXPECT_FALSE(fs::exists(game.root() / "milogo" / "Classes" / "splash.uc"));
 }
 
 std::string withoutAnchor() {
@@ -169,30 +184,73 @@ std::string lineFeedsOnly() {
     return result;
 }
 
-INSTANTIATE_TEST_SUITE_P(Configurations, FailedBuildTest,
-                         ::testing::Values(FailedConfiguration{"NoAnchor", withoutAnchor()},
-                                           FailedConfiguration{"AnchorWithTrailingBlank",
-                                                               anchorWithBlank()},
-                                           FailedConfiguration{"LineFeedsOnly", lineFeedsOnly()}),
-                         [](const ::testing::TestParamInfo<FailedConfiguration>& row) {
-                             return std::string(row.param.title);
-                         });
+std::string endBeforeAnchor() {
+    std::string bytes = stockConfiguration();
+    bytes.insert(bytes.find("EditPackages=UTBrowser\r\n"), "\x1a");
+    return bytes;
+}
 
-TEST_F(WizardBuildTest, BrokenMediaFailTheBuildAndCompilingAgainFailsTheSameWay) {
+std::string utf16() {
+    std::string bytes = "\xff\xfe";
+    for (const char c : stockConfiguration()) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, FailedBuildTest,
+    ::testing::Values(
+        FailedConfiguration{"NoAnchor", withoutAnchor(),
+                            "En UnrealTournament.ini no está la línea \"EditPackages=UTBrowser\" "
+                            "de la sección [Editor.EditorEngine], detrás de la cual se añade el "
+                            "paquete. Añádela y pulsa Compilar de nuevo."},
+        FailedConfiguration{"AnchorWithTrailingBlank", anchorWithBlank(),
+                            "En UnrealTournament.ini no está exactamente la línea "
+                            "\"EditPackages=UTBrowser\". Se ha visto \"EditPackages=UTBrowser \", "
+                            "que se le parece: escríbela igual, sin espacios y con esas "
+                            "mayúsculas, y pulsa Compilar de nuevo."},
+        FailedConfiguration{"LineFeedsOnly", lineFeedsOnly(),
+                            "Las líneas de UnrealTournament.ini terminan solo en LF (como en "
+                            "Linux) y el juego espera CR LF, así que no se encuentra la línea "
+                            "\"EditPackages=UTBrowser\". Conviértela (por ejemplo con unix2dos) "
+                            "y pulsa Compilar de nuevo."},
+        FailedConfiguration{"EndOfFileBeforeTheAnchor", endBeforeAnchor(),
+                            "En UnrealTournament.ini hay un carácter de fin de archivo (byte 26) "
+                            "antes de la línea \"EditPackages=UTBrowser\", y lo que sigue no se "
+                            "lee. Quita ese carácter y pulsa Compilar de nuevo."},
+        FailedConfiguration{"Utf16", utf16(),
+                            "La configuración UnrealTournament.ini está guardada en UTF-16, y el "
+                            "juego necesita que la línea se añada a un texto de 8 bits. Guárdala "
+                            "como ANSI o UTF-8 con un editor y pulsa Compilar de nuevo."}),
+    [](const ::testing::TestParamInfo<FailedConfiguration>& row) {
+        return std::string(row.param.title);
+    });
+
+// A picture the tool refuses: the build fails and says so; "Compilar" again
+// makes the package again from the fields (nothing lands in System) and
+// fails the same way; a good picture then builds.
+TEST_F(WizardBuildTest, BrokenMediaFailTheBuildAndCompilingAgainWorksOnceMended) {
     // Typed by hand, a picture skips the dialog's check; the tool refuses it.
     writeFile(game.root() / "Media" / "wide.pcx", pcxBytes(100, 100));
     const std::string before = configuration();
     reachStep3(QStringLiteral("milogo"), (game.root() / "Media" / "wide.pcx").string());
     click("compilar");
-    expectFailedBuildLeftNothing(before);
+    ASSERT_FALSE(boxes.messages.isEmpty());
+    const QString failedOnce = boxes.messages.last();
+    EXPECT_TRUE(failedOnce.startsWith(kBuildFailed + QStringLiteral("\n\n")))
+        << failedOnce.toStdString();
+    expectFailedBuild(failedOnce.mid(kBuildFailed.size() + 2), before);
+    EXPECT_FALSE(fs::exists(game.root() / "milogo"));
 
     boxes.messages.clear();
     click("compilar");
-    EXPECT_EQ(boxes.messages, QStringList{kBuildFailed});
-    EXPECT_EQ(configuration(), before);
-    EXPECT_FALSE(fs::exists(game.system() / "milogo.u"));
+    EXPECT_EQ(boxes.messages, QStringList{failedOnce});
+    expectFailedBuild(failedOnce.mid(kBuildFailed.size() + 2), before);
+    EXPECT_FALSE(fs::exists(game.root() / "milogo"));
 
-    // Back to step 2 and Next prepares the package anew.
+    // The field mended in step 2, "Compilar" builds.
     click("botoncancel");
     EXPECT_EQ(state->paso, 2);
     type("ruta_foto", QString::fromStdString(game.picture()));
@@ -203,6 +261,22 @@ TEST_F(WizardBuildTest, BrokenMediaFailTheBuildAndCompilingAgainFailsTheSameWay)
     EXPECT_EQ(state->paso, 4) << boxes.messages.join(QLatin1Char('|')).toStdString();
 }
 
+// Retrying after a failure: the same fields, "Compilar" again, a package.
+TEST_F(WizardBuildTest, CompilingAgainAfterAFailureBuilds) {
+    auto broken = std::make_shared<FakeTool>();
+    broken->refuseStart = true;
+    nextTool = broken;
+    reachStep3();
+    click("compilar");
+    ASSERT_EQ(state->paso, 3);
+    nextTool.reset();
+    boxes.messages.clear();
+    click("compilar");
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state->paso, 4);
+    EXPECT_TRUE(fs::exists(game.system() / "milogo.u"));
+}
+
 TEST_F(WizardBuildTest, AToolThatCannotStartFailsTheBuild) {
     auto tool = std::make_shared<FakeTool>();
     tool->refuseStart = true;
@@ -211,7 +285,20 @@ TEST_F(WizardBuildTest, AToolThatCannotStartFailsTheBuild) {
     reachStep3();
     click("compilar");
     EXPECT_EQ(tool->starts, (std::vector<std::vector<std::string>>{{"make", "all"}}));
-    expectFailedBuildLeftNothing(before);
+    expectFailedBuild(QStringLiteral("La herramienta del juego terminó sin crear milogo.u."),
+                      before);
+    EXPECT_FALSE(fs::exists(game.root() / "milogo"));
+}
+
+// The game's tool gone since step 1: the box names the path it looked for.
+TEST_F(WizardBuildTest, AMissingToolIsNamed) {
+    const std::string before = configuration();
+    reachStep3();
+    fs::remove(game.system() / "ucc.exe");
+    click("compilar");
+    expectFailedBuild(
+        QStringLiteral("No se encuentra la herramienta del juego %1.").arg(systemPath("ucc.exe")),
+        before);
 }
 
 TEST_F(WizardBuildTest, TheAnchorTwiceStillBuildsAndRestores) {
@@ -415,10 +502,13 @@ TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) 
     fs::create_directories(game.system() / "utaux2.ini");
     reachStep3();
     click("compilar");
-    EXPECT_EQ(boxes.messages, QStringList{QStringLiteral("w0ot. Algo ha petao...")});
+    EXPECT_EQ(boxes.messages,
+              QStringList{QStringLiteral("w0ot. Algo ha petao...\n\nNo se ha podido apartar la "
+                                         "configuración del juego para compilar: ya existe. No se "
+                                         "ha tocado nada.")});
     EXPECT_EQ(state->paso, 3);
-    EXPECT_FALSE(child<QPushButton>("compilar")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>("botoncancel")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("botoncancel")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
     EXPECT_TRUE(shown("ProgressBar"));
     EXPECT_EQ(configuration(), before);

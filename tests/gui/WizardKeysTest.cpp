@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Step 3: Next is disabled; the focused button still takes Enter.
         KeyCase{"Step3CompileReturn", Step::Three, "compilar", Qt::Key_Return, 3, 0, 0, true, 1},
         KeyCase{"Step3CompileSpace", Step::Three, "compilar", Qt::Key_Space, 3, 0, 0, true, 1},
-        KeyCase{"Step3CancelReturn", Step::Three, "botoncancel", Qt::Key_Return, 2, 0, 0, true},
-        KeyCase{"Step3CompileEscape", Step::Three, "compilar", Qt::Key_Escape, 2, 0, 0, true}),
+        KeyCase{"Step3CancelReturn", Step::Three, "botoncancel", Qt::Key_Return, 2, 0, 0, false},
+        KeyCase{"Step3CompileEscape", Step::Three, "compilar", Qt::Key_Escape, 2, 0, 0, false}),
     [](const ::testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -132,8 +132,8 @@ TEST_F(WizardStepsTest, EveryTransitionShowsItsScreen) {
 
     click("botoncancel");
     EXPECT_EQ(screen(), step2());
-    EXPECT_TRUE(state->creado) << "going back to step 2 keeps the package folders";
-    EXPECT_TRUE(fs::exists(game.root() / "milogo" / "Textures" / "logo.pcx"));
+    EXPECT_FALSE(state->creado) << "going back to step 2 takes the package folder away";
+    EXPECT_FALSE(fs::exists(game.root() / "milogo"));
 }
 
 TEST_F(WizardStepsTest, WithoutTheGameToolTheWizardCannotStart) {
@@ -405,7 +405,9 @@ TEST_F(WizardPackageTest, ClosingTheWindowInStep3TakesThePackageAway) {
     EXPECT_EQ(rootEntries(), (std::set<std::string>{"Media", "System"}));
 }
 
-TEST_F(WizardPackageTest, ANameChangedInStep2LeavesTheFirstPackageBehind) {
+// Moving away from a package folder takes it away: nothing is left behind
+// whichever names were tried.
+TEST_F(WizardPackageTest, ANameChangedInStep2LeavesNoPackageBehind) {
     reachStep3(QStringLiteral("primero"));
     click("botoncancel");
     type("nombre_logo", QStringLiteral("segundo"));
@@ -413,8 +415,7 @@ TEST_F(WizardPackageTest, ANameChangedInStep2LeavesTheFirstPackageBehind) {
     ASSERT_EQ(state->paso, 3);
     click("botoncancel");
     click("botoncancel");
-    // The clean-up only ever knows the name in the field.
-    EXPECT_EQ(rootEntries(), (std::set<std::string>{"Media", "System", "primero"}));
+    EXPECT_EQ(rootEntries(), (std::set<std::string>{"Media", "System"}));
 }
 
 } // namespace

@@ -17,6 +17,9 @@ public:
     bool start(const std::vector<std::string>& arguments) override {
         return tool_->start(arguments);
     }
+    std::optional<build::StartFailure> startFailure() const override {
+        return tool_->startFailure();
+    }
     bool hasEnded() override { return tool_->hasEnded(); }
     bool waitForEnd(std::chrono::milliseconds timeout) override {
         return tool_->waitForEnd(timeout);

@@ -1,0 +1,71 @@
+#include "app/FailureText.h"
+
+#include "app/IoFailureText.h"
+
+namespace tavrin {
+
+std::string configurationText(const build::ConfigurationCheck& check, const std::string& live) {
+    using Problem = build::ConfigurationCheck::Problem;
+    const std::string anchor = "\"" + std::string(build::kAnchorLine) + "\"";
+    switch (check.problem) {
+    case Problem::None:
+        return {};
+    case Problem::Utf16:
+        return "La configuración " + live +
+               " está guardada en UTF-16, y el juego necesita que la línea se añada a un texto "
+               "de 8 bits. Guárdala como ANSI o UTF-8 con un editor y pulsa Compilar de nuevo.";
+    case Problem::LineFeedsOnly:
+        return "Las líneas de " + live +
+               " terminan solo en LF (como en Linux) y el juego espera CR LF, así que no se "
+               "encuentra la línea " +
+               anchor + ". Conviértela (por ejemplo con unix2dos) y pulsa Compilar de nuevo.";
+    case Problem::AnchorAfterEnd:
+        return "En " + live + " hay un carácter de fin de archivo (byte 26) antes de la línea " +
+               anchor + ", y lo que sigue no se lee. Quita ese carácter y pulsa Compilar de nuevo.";
+    case Problem::NearMatch:
+        return "En " + live + " no está exactamente la línea " + anchor + ". Se ha visto \"" +
+               check.seen +
+               "\", que se le parece: escríbela igual, sin espacios y con esas mayúsculas, y "
+               "pulsa Compilar de nuevo.";
+    case Problem::NoAnchor:
+        return "En " + live + " no está la línea " + anchor +
+               " de la sección [Editor.EditorEngine], detrás de la cual se añade el paquete. "
+               "Añádela y pulsa Compilar de nuevo.";
+    }
+    return {};
+}
+
+std::string startFailureText(const build::StartFailure& failure) {
+    using Why = build::StartFailure::Why;
+    switch (failure.why) {
+    case Why::Missing:
+        return "No se encuentra la herramienta del juego " + failure.program + ".";
+    case Why::NoWine:
+        return "La herramienta del juego " + failure.program +
+               " es un programa de Windows y para ejecutarla hace falta Wine (wine o wine64 en "
+               "el PATH). Instálalo y pulsa Compilar de nuevo.";
+    case Why::Refused:
+        break;
+    }
+    return "El sistema no ha podido ejecutar la herramienta del juego " + failure.program +
+           ". Comprueba que tienes permiso para ejecutarla.";
+}
+
+std::string copyFailureText(const package::CopyFailure& failure) {
+    return "No se ha podido copiar " + failure.file +
+           " en la carpeta del paquete: " + reasonText(failure.kind, 0) + ".";
+}
+
+std::string noPackageText(const std::string& name, std::optional<int> exitCode) {
+    std::string text = "La herramienta del juego terminó sin crear " + name + ".u";
+    if (exitCode)
+        text += " (código de salida " + std::to_string(*exitCode) + ")";
+    return text + ".";
+}
+
+std::string renameFailureText(platform::ErrorKind kind) {
+    return "No se ha podido apartar la configuración del juego para compilar: " +
+           reasonText(kind, 0) + ". No se ha tocado nada.";
+}
+
+} // namespace tavrin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavrin::build {
+
+// Whether the patch can add a package to the game configuration `bytes`, and
+// when it cannot, what stands in the way, so the user can mend it.
+struct ConfigurationCheck {
+    enum class Problem {
+        None,
+        // Written in UTF-16: the patch reads bytes, and finds no line at all.
+        Utf16,
+        // Lines end in LF only: the patch ends lines at CR and sees one line.
+        LineFeedsOnly,
+        // The anchor line comes after a byte 26, where the patch stops reading.
+        AnchorAfterEnd,
+        // A line that is almost the anchor: `seen` is that line.
+        NearMatch,
+        // No line like the anchor at all.
+        NoAnchor,
+    };
+    Problem problem = Problem::None;
+    std::string seen;
+};
+
+// The line the patch adds a package after, exactly.
+inline constexpr std::string_view kAnchorLine = "EditPackages=UTBrowser";
+
+ConfigurationCheck checkConfiguration(std::string_view bytes);
+
+} // namespace tavrin::build
