@@ -2,6 +2,7 @@
 
 #include "build/GamePaths.h"
 #include "package/SourceTemplates.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
@@ -88,17 +89,18 @@ std::array<std::string_view, 3> sourceFileNames() {
 }
 
 void writesplash(build::Cursor& cursor, const std::string& base, const std::string& name) {
-    writeSource(cursor, base, name, kSplash, splashSource(name));
+    writeSource(cursor, base, name, kSplash, splashSource(platform::toSystemCodePage(name)));
 }
 
 void writeSplashHUDMutator(build::Cursor& cursor, const std::string& base, const std::string& name,
                            bool withAudio, int tamanoLogo) {
     writeSource(cursor, base, name, kSplashHudMutator,
-                splashHudMutatorSource(name, withAudio, tamanoLogo));
+                splashHudMutatorSource(platform::toSystemCodePage(name), withAudio, tamanoLogo));
 }
 
 void writesplashnotify(build::Cursor& cursor, const std::string& base, const std::string& name) {
-    writeSource(cursor, base, name, kSplashNotify, splashNotifySource(name));
+    writeSource(cursor, base, name, kSplashNotify,
+                splashNotifySource(platform::toSystemCodePage(name)));
 }
 
 } // namespace tavrin::package

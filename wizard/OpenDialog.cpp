@@ -1,9 +1,13 @@
 #include "wizard/OpenDialog.h"
 
+#include "platform/FileDialog.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSettings>
+#include <QWidget>
 #include <deque>
 #include <functional>
 
@@ -13,12 +17,13 @@ namespace {
 std::deque<std::optional<QString>> answers;
 QString offered;
 
+#ifndef Q_OS_WIN
 // Where Qt's file dialog keeps its history, last folder and layout: nowhere.
 // The program stores nothing on the machine, and Qt offers no switch to keep
 // its dialog from saving them when it is destroyed. Under a device file no
 // folder can ever be made, for any user, so those writes find no place and
-// nothing of another program's is read back either. Windows keeps the
-// user's settings in the registry, which no path moves.
+// nothing of another program's is read back either. (Windows has the
+// system's own dialog, which Qt's settings never see.)
 void keepDialogStateUnsaved() {
     static const bool done = [] {
         const QString nowhere = QStringLiteral("/dev/null/tavrin");
@@ -29,6 +34,7 @@ void keepDialogStateUnsaved() {
     }();
     (void)done;
 }
+#endif
 
 // Qt's file dialog with the confirmation check made while it still shows, so
 // that the boxes of the check come up over it. Qt has by then dealt with a
@@ -88,27 +94,40 @@ bool OpenDialog::execute(QWidget* parent, const QString& folder) {
             confirm(*answer);
         return confirmed;
     }
-    // Windows has a dialog of its own, which the user knows; elsewhere the
-    // dialog is Qt's, kept from saving its state before it reads it.
-#ifndef Q_OS_WIN
+    const QFileInfo info(opening);
+    const QString openIn = info.isAbsolute() ? info.absolutePath() : folder;
+    const QString offer = info.isAbsolute() ? info.fileName() : opening;
+#ifdef Q_OS_WIN
+    // Windows has a dialog of its own, which the user knows and which keeps
+    // nothing of ours; Qt's stands in only where the windows are not the
+    // system's (the tests' offscreen platform).
+    if (QGuiApplication::platformName() == QStringLiteral("windows")) {
+        platform::OpenFileRequest request;
+        request.title = title_.toStdString();
+        request.pattern = filter_.toStdString();
+        request.folder = QDir::toNativeSeparators(openIn).toStdString();
+        request.fileName = offer.toStdString();
+        request.fileMustExist = fileMustExist_;
+        request.owner =
+            parent != nullptr ? static_cast<std::uintptr_t>(parent->window()->winId()) : 0;
+        platform::showOpenFileDialog(request, [&confirm](const std::string& path) {
+            confirm(QString::fromStdString(path));
+        });
+        return confirmed;
+    }
+#else
+    // Elsewhere the dialog is Qt's, kept from saving its state before it
+    // reads it.
     keepDialogStateUnsaved();
 #endif
     CheckingFileDialog dialog(parent, title_, confirm);
-#ifndef Q_OS_WIN
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-#endif
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setFileMode(fileMustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(filter_);
-    const QFileInfo info(opening);
-    if (info.isAbsolute()) {
-        dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
-    } else {
-        dialog.setDirectory(folder);
-        dialog.selectFile(opening);
-    }
+    dialog.setDirectory(openIn);
+    dialog.selectFile(offer);
     dialog.setSizeGripEnabled(true);
     dialog.exec();
     return confirmed;

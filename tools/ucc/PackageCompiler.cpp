@@ -1,5 +1,6 @@
 #include "tools/ucc/PackageCompiler.h"
 
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "tools/ucc/DefaultConfig.h"
 #include "tools/ucc/MediaProbe.h"
@@ -78,7 +79,9 @@ private:
 
     ScriptFacts scan(const std::string& fileName) const {
         try {
-            return scanScript(readWholeFile(platform::joinPath(classesFolder_, fileName)),
+            // Sources are in the system's 8-bit code page.
+            return scanScript(platform::fromSystemCodePage(
+                                  readWholeFile(platform::joinPath(classesFolder_, fileName))),
                               fileName);
         } catch (const ScriptError& error) {
             fail(fileName, error.line(), error.what());
