@@ -1,6 +1,5 @@
 #include "build/ConfigPatch.h"
 
-#include "platform/CodePage.h"
 #include "platform/File.h"
 
 #include <algorithm>
@@ -280,8 +279,7 @@ void writePatchedCopy(const std::string& from, const std::string& to,
                       const std::string& packageName) {
     platform::InputFile input(from);
     platform::OutputFile output(to);
-    // The game's tool reads its configuration in the system's 8-bit code page.
-    ConfigPatcher patcher(platform::toSystemCodePage(packageName));
+    ConfigPatcher patcher(packageName);
     std::vector<char> buffer(kChunkSize);
     std::string pending;
     pending.reserve(3 * kChunkSize);

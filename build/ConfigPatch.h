@@ -44,7 +44,6 @@ private:
 // Writes the patched copy: reads `from`, creates `to` (replacing it), both relative to the working
 // directory, in chunks of 64 KiB; memory stays within a few chunks. Open, read, create, write and
 // close failures throw platform::IoFailure; a copy begun before a failure stays as far as it got.
-// `packageName` is UTF-8; the copy gets it in the system's 8-bit code page, as the tool reads it.
 void writePatchedCopy(const std::string& from, const std::string& to,
                       const std::string& packageName);
 

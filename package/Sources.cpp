@@ -2,7 +2,6 @@
 
 #include "build/GamePaths.h"
 #include "package/SourceTemplates.h"
-#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
@@ -89,18 +88,17 @@ std::array<std::string_view, 3> sourceFileNames() {
 }
 
 void writesplash(build::Cursor& cursor, const std::string& base, const std::string& name) {
-    writeSource(cursor, base, name, kSplash, splashSource(platform::toSystemCodePage(name)));
+    writeSource(cursor, base, name, kSplash, splashSource(name));
 }
 
 void writeSplashHUDMutator(build::Cursor& cursor, const std::string& base, const std::string& name,
                            bool withAudio, int tamanoLogo) {
     writeSource(cursor, base, name, kSplashHudMutator,
-                splashHudMutatorSource(platform::toSystemCodePage(name), withAudio, tamanoLogo));
+                splashHudMutatorSource(name, withAudio, tamanoLogo));
 }
 
 void writesplashnotify(build::Cursor& cursor, const std::string& base, const std::string& name) {
-    writeSource(cursor, base, name, kSplashNotify,
-                splashNotifySource(platform::toSystemCodePage(name)));
+    writeSource(cursor, base, name, kSplashNotify, splashNotifySource(name));
 }
 
 } // namespace tavrin::package

@@ -24,8 +24,7 @@ std::array<std::string_view, 3> sourceFileNames();
 // there, replacing an earlier one. When the folder cannot be entered (a failed
 // build's clean-up removed it) the file is made where the cursor stands. A
 // failed create, write or close throws platform::IoFailure naming the file by
-// its own name. `name` is UTF-8, as the folders are named; the sources get it
-// in the system's 8-bit code page, the game's tool's.
+// its own name.
 void writesplash(build::Cursor& cursor, const std::string& base, const std::string& name);
 void writeSplashHUDMutator(build::Cursor& cursor, const std::string& base, const std::string& name,
                            bool withAudio, int tamanoLogo);

@@ -1,6 +1,5 @@
 #include "tools/ucc/PackageCompiler.h"
 
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "tools/ucc/DefaultConfig.h"
 #include "tools/ucc/MediaProbe.h"
@@ -79,9 +78,7 @@ private:
 
     ScriptFacts scan(const std::string& fileName) const {
         try {
-            // Sources are in the system's 8-bit code page.
-            return scanScript(platform::fromSystemCodePage(
-                                  readWholeFile(platform::joinPath(classesFolder_, fileName))),
+            return scanScript(readWholeFile(platform::joinPath(classesFolder_, fileName)),
                               fileName);
         } catch (const ScriptError& error) {
             fail(fileName, error.line(), error.what());

@@ -4,7 +4,6 @@
 // compiles the packages the configuration lists, writing NAME.u only for a
 // package whose sources hold up to the checks the game's compiler would make.
 
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "tools/ucc/Config.h"
@@ -99,10 +98,8 @@ int runMake(const Options& options) {
         say("Error: Can't find configuration file " + options.configuration);
         return 1;
     }
-    // The game's text files are in the system's 8-bit code page.
-    const std::vector<std::string> packages =
-        ucc::readValues(platform::fromSystemCodePage(ucc::readWholeFile(options.configuration)),
-                        "Editor.EditorEngine", "EditPackages");
+    const std::vector<std::string> packages = ucc::readValues(
+        ucc::readWholeFile(options.configuration), "Editor.EditorEngine", "EditPackages");
     bool wrote = false;
     for (const std::string& name : packages) {
         if (name.empty() || platform::fileExists(name + ".u"))
