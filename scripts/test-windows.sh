@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh \
     cmake g++ make libgtest-dev qt6-base-dev \
-    googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth imagemagick
+    googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth imagemagick zip unzip
 
 kit=${TAVRIN_WINDOWS_KIT:-$PWD/../shared/windows-sdk}
 if [[ ! -f $kit/qt6/lib/cmake/Qt6/Qt6Config.cmake ]]; then
