@@ -23,8 +23,8 @@ cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DTAVRIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$windows" --target tavrin -j"$(nproc)"
 
-# The program, without the debugging information a user has no use for, and
-# what the build laid beside it (tavrin.runtime.txt), in a fresh folder.
+# The program and what the build laid beside it (tavrin.runtime.txt), in a
+# fresh folder, without the debugging information a user has no use for.
 stage=$windows/zip
 rm -rf "$stage" "$windows/tavrin-windows.zip"
 mkdir -p "$stage"
@@ -32,7 +32,7 @@ x86_64-w64-mingw32-strip -o "$stage/tavrin.exe" "$windows/tavrin.exe"
 while IFS= read -r file; do
     [[ -n $file ]] || continue
     mkdir -p "$stage/$(dirname "$file")"
-    cp "$windows/$file" "$stage/$file"
+    x86_64-w64-mingw32-strip --strip-debug -o "$stage/$file" "$windows/$file"
 done <"$windows/tavrin.runtime.txt"
 (cd "$stage" && zip -q -r -X ../tavrin-windows.zip .)
 echo "package-windows: $windows/tavrin-windows.zip"
