@@ -13,6 +13,21 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The libraries the windows need (Qt, libjpeg, libimagequant), built for
+# Windows with this same compiler in one folder, TAVRIN_WINDOWS_KIT; Qt's
+# tools (moc, rcc, uic) are this machine's own. Without a kit only the core
+# can be built (TAVRIN_CORE_ONLY).
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TAVRIN_WINDOWS_KIT)
+if(TAVRIN_WINDOWS_KIT)
+    foreach(library qt6 libjpeg-turbo libimagequant)
+        list(APPEND CMAKE_FIND_ROOT_PATH "${TAVRIN_WINDOWS_KIT}/${library}")
+        list(APPEND CMAKE_PREFIX_PATH "${TAVRIN_WINDOWS_KIT}/${library}")
+    endforeach()
+    set(QT_HOST_PATH /usr CACHE PATH "Where this machine's Qt tools are")
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH
+        "Where this machine's Qt tools' CMake packages are")
+endif()
+
 # Programs that carry their runtime with them: a test copies ucc.exe into a
 # game folder of its own, where no MinGW DLL would be found.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

@@ -1,31 +1,55 @@
 #!/usr/bin/env bash
-# The core on Windows: builds the core, the stand-in game tool and their tests
-# for 64-bit Windows with mingw-w64 in out/windows and runs them under Wine.
-# Before that, a whole build is run from the Linux core (out/windows-host)
-# with the Windows build of the stand-in tool, which the core starts through
-# Wine. Installs what is missing, from Debian's packages.
+# The wizard on Windows: builds the whole program, the stand-in game tool and
+# all their tests for 64-bit Windows with mingw-w64 in out/windows, against
+# the Windows build kit (Qt, libjpeg; TAVRIN_WINDOWS_KIT, by default
+# ../shared/windows-sdk beside the repository), and runs them under Wine: the
+# core's and the tool's tests, the window tests on Qt's offscreen platform,
+# and a whole run of tavrin.exe on a virtual screen (Xvfb) with the system's
+# windows, whose screenshots land in out/windows/screenshots. Before that, a
+# whole build is run from the Linux core (out/windows-host) with the Windows
+# build of the stand-in tool, which the core starts through Wine. Installs
+# what is missing, from Debian's packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh \
-    cmake g++ make libgtest-dev \
-    googletest g++-mingw-w64-x86-64-posix wine wine64
+    cmake g++ make libgtest-dev qt6-base-dev \
+    googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth imagemagick zip unzip
+
+kit=${TAVRIN_WINDOWS_KIT:-$PWD/../shared/windows-sdk}
+if [[ ! -f $kit/qt6/lib/cmake/Qt6/Qt6Config.cmake ]]; then
+    echo "test-windows: no Windows build kit (Qt for Windows) in $kit;" \
+        "set TAVRIN_WINDOWS_KIT to its folder" >&2
+    exit 1
+fi
+kit=$(cd "$kit" && pwd)
+
+windows=out/windows
+mkdir -p "$windows"
+
+# A screen of our own for the programs Wine starts, ended by its id.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$windows/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [[ -s $windows/display ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$windows/display")"
 
 # A Wine of our own, kept out of the user's ~/.wine, quiet, and without the
 # .NET and HTML engines it would offer to download on its first start.
-export WINEPREFIX="$PWD/out/windows/wine"
+export WINEPREFIX="$PWD/$windows/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
 # One Wine server for the whole run, so that each test does not start its own
 # (seconds each); stopped at the end, with everything it still runs.
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 wine wineboot --init >/dev/null 2>&1
+# Wine draws the windows' frames and captions itself, as Windows does: the
+# virtual screen has no window manager to draw them.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
-windows=out/windows
 cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_CORE_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_CORE_ONLY=OFF -DTAVRIN_WINDOWS_KIT="$kit" \
     -DTAVRIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$windows" -j"$(nproc)"
 
@@ -37,8 +61,36 @@ TAVRIN_WINDOWS_UCC="$PWD/$windows/tools/ucc/ucc.exe" \
     ctest --test-dir "$host" -R 'WineBuild|WindowsToolLaunch|NotAWindowsProgram' \
     --output-on-failure
 
-echo "test-windows: the core and the stand-in tool on Windows, under Wine"
+echo "test-windows: the core, the stand-in tool and the windows on Windows, under Wine"
 # Now and then Wine fails to start a test program at all (it ends at once,
 # having printed nothing); such a test gets one more run. A test that fails
-# twice fails the script.
-ctest --test-dir "$windows" -j"$(nproc)" --output-on-failure --repeat until-pass:2
+# twice fails the script. The whole run of the program has the screen to
+# itself.
+ctest --test-dir "$windows" -j"$(nproc)" --output-on-failure --repeat until-pass:2 -LE screen
+echo "test-windows: a whole run of tavrin.exe on the system's windows"
+rm -rf "$windows/screenshots"
+TAVRIN_SCREENSHOTS="Z:$PWD/$windows/screenshots" \
+    ctest --test-dir "$windows" --output-on-failure --repeat until-pass:2 -L screen
+
+echo "test-windows: the Windows zip, unzipped into a fresh Wine that has nothing else"
+scripts/package-windows.sh
+fresh=$PWD/$windows/zip-wine
+rm -rf "$fresh"
+mkdir -p "$fresh"
+WINEPREFIX=$fresh wineboot --init >/dev/null 2>&1
+game=$fresh/drive_c/UnrealTournament
+mkdir -p "$game/System"
+unzip -q "$windows/tavrin-windows.zip" -d "$game"
+cp "$windows/tools/ucc/ucc.exe" "$game/System/ucc.exe"
+output=$(WINEPREFIX=$fresh TAVRIN_UNZIPPED='C:\UnrealTournament' \
+    TAVRIN_SCREENSHOTS="Z:$PWD/$windows/screenshots" \
+    wine "$windows/tests/tavrin_windows_run_tests.exe" --gtest_filter='WindowsZip.*' 2>&1 &&
+    echo "exit code 0" || echo "exit code $?")
+WINEPREFIX=$fresh wineserver -k 2>/dev/null || true
+echo "$output"
+grep -q '^\[       OK \] WindowsZip.StartsAndShowsStepOne' <<<"$output"
+grep -q '^exit code 0$' <<<"$output"
+
+for shot in "$windows"/screenshots/*.bmp; do
+    convert "$shot" "${shot%.bmp}.png" && rm "$shot"
+done

@@ -1,9 +1,13 @@
 #include "wizard/OpenDialog.h"
 
+#include "platform/FileDialog.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSettings>
+#include <QWidget>
 #include <deque>
 #include <functional>
 
@@ -88,27 +92,49 @@ bool OpenDialog::execute(QWidget* parent, const QString& folder) {
             confirm(*answer);
         return confirmed;
     }
-    // Windows has a dialog of its own, which the user knows; elsewhere the
-    // dialog is Qt's, kept from saving its state before it reads it.
-#ifndef Q_OS_WIN
+    const QFileInfo info(opening);
+    const QString openIn = info.isAbsolute() ? info.absolutePath() : folder;
+    const QString offer = info.isAbsolute() ? info.fileName() : opening;
+#ifdef Q_OS_WIN
+    // Windows has a dialog of its own, which the user knows and which keeps
+    // nothing of ours; Qt's stands in only where the windows are not the
+    // system's (the tests' offscreen platform).
+    if (QGuiApplication::platformName() == QStringLiteral("windows")) {
+        platform::OpenFileRequest request;
+        request.title = title_.toStdString();
+        // "Name (*.a *.b)" entries, or a bare pattern that names itself.
+        for (const QString& entry : filter_.split(QStringLiteral(";;"))) {
+            const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+            QString patterns = entry;
+            if (open >= 0 && entry.endsWith(QLatin1Char(')')))
+                patterns = entry.mid(open + 1, entry.size() - open - 2);
+            request.filters.push_back(
+                {entry.toStdString(),
+                 patterns.split(QLatin1Char(' ')).join(QLatin1Char(';')).toStdString()});
+        }
+        request.folder = QDir::toNativeSeparators(openIn).toStdString();
+        request.fileName = offer.toStdString();
+        request.fileMustExist = fileMustExist_;
+        request.owner =
+            parent != nullptr ? static_cast<std::uintptr_t>(parent->window()->winId()) : 0;
+        platform::showOpenFileDialog(request, [&confirm](const std::string& path) {
+            confirm(QString::fromStdString(path));
+        });
+        return confirmed;
+    }
+#else
+    // Elsewhere the dialog is Qt's, kept from saving its state before it
+    // reads it.
     keepDialogStateUnsaved();
 #endif
     CheckingFileDialog dialog(parent, title_, confirm);
-#ifndef Q_OS_WIN
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-#endif
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setFileMode(fileMustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(filter_);
-    const QFileInfo info(opening);
-    if (info.isAbsolute()) {
-        dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
-    } else {
-        dialog.setDirectory(folder);
-        dialog.selectFile(opening);
-    }
+    dialog.setDirectory(openIn);
+    dialog.selectFile(offer);
     dialog.setSizeGripEnabled(true);
     dialog.exec();
     return confirmed;

@@ -225,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The panel's caption lies behind the title: the title paints its own
 // background, so the caption shows only where the title does not reach.
 TEST_F(AboutWindow, TheTitleCoversThePanelCaption) {
+    // Qt's offscreen platform on Windows has no fonts: every letter is the
+    // same empty box, so the labels do not have their sizes and overlap.
+    if (QFontDatabase::families().isEmpty())
+        GTEST_SKIP() << "no fonts on this platform; the letters are not drawn";
     stopAnimation();
     auto* panel = form.findChild<QLabel*>(QStringLiteral("Panel1"));
     ASSERT_NE(panel, nullptr);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The Windows zip for users: builds tavrin.exe for 64-bit Windows (in
+# out/windows, against the Windows build kit, TAVRIN_WINDOWS_KIT, by default
+# ../shared/windows-sdk beside the repository) and packs it with everything
+# it needs to start into out/windows/tavrin-windows.zip, to be unzipped into
+# the game's root folder. Installs what is missing, from Debian's packages.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-packages.sh cmake make qt6-base-dev g++-mingw-w64-x86-64-posix wine wine64 zip
+
+kit=${TAVRIN_WINDOWS_KIT:-$PWD/../shared/windows-sdk}
+if [[ ! -f $kit/qt6/lib/cmake/Qt6/Qt6Config.cmake ]]; then
+    echo "package-windows: no Windows build kit (Qt for Windows) in $kit;" \
+        "set TAVRIN_WINDOWS_KIT to its folder" >&2
+    exit 1
+fi
+kit=$(cd "$kit" && pwd)
+
+windows=out/windows
+cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_CORE_ONLY=OFF -DTAVRIN_WINDOWS_KIT="$kit" \
+    -DTAVRIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
+cmake --build "$windows" --target tavrin -j"$(nproc)"
+
+# The program and what the build laid beside it (tavrin.runtime.txt), in a
+# fresh folder, without the debugging information a user has no use for.
+stage=$windows/zip
+rm -rf "$stage" "$windows/tavrin-windows.zip"
+mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/tavrin.exe" "$windows/tavrin.exe"
+while IFS= read -r file; do
+    [[ -n $file ]] || continue
+    mkdir -p "$stage/$(dirname "$file")"
+    x86_64-w64-mingw32-strip --strip-debug -o "$stage/$file" "$windows/$file"
+done <"$windows/tavrin.runtime.txt"
+(cd "$stage" && zip -q -r -X ../tavrin-windows.zip .)
+echo "package-windows: $windows/tavrin-windows.zip"
