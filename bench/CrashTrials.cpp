@@ -15,6 +15,7 @@
 #include "build/BuildRun.h"
 #include "build/GameTool.h"
 #include "build/Recovery.h"
+#include "platform/LockedFile.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
@@ -167,8 +168,16 @@ int main(int argc, char** argv) {
         else
             ++finished;
 
-        // The wizard starts again.
-        build::recoverAtStart((game.root() / "System").string());
+        // The wizard starts again, once the killed one is wholly gone: a
+        // process it forked keeps its lock until it starts the tool or dies.
+        const std::string system = (game.root() / "System").string();
+        for (int wait = 0; wait < 500; ++wait) {
+            if (platform::LockedFile(system + "/tavrin.journal").state() !=
+                platform::LockedFile::State::Busy)
+                break;
+            ::usleep(10 * 1000);
+        }
+        build::recoverAtStart(system);
         std::string found = problems(game.system(), kind.configuration);
         if (found.empty()) {
             const std::optional<std::string> before =

@@ -101,8 +101,15 @@ public:
         result_.live = liveName_;
         live_ = platform::joinPath(folder_, liveName_);
 
+        if (entry)
+            result_.package = entry->package;
         if (entry && entry->patched) {
             settle(*entry);
+            // The tool may have been cut off while it wrote the package: a
+            // NAME.u here is that build's, as the package step refuses a
+            // name whose NAME.u exists, and it may be half written.
+            if (!result_.blocksBuilding())
+                platform::deleteFile(platform::joinPath(folder_, entry->package + ".u"));
         } else {
             // No journal, or one whose build never moved a file: a copy it
             // may have begun is ours when it wrote anything down.

@@ -32,8 +32,9 @@ struct Recovery {
     Kind kind = Kind::Nothing;
     // The live configuration's name, in the folder.
     std::string live;
-    // Kind::KeptChanges: the package whose line was removed, and the name
-    // the user's older file now has.
+    // The package of the interrupted build the journal spoke of (its line is
+    // the one removed for Kind::KeptChanges), empty without a journal; the
+    // name the user's older file now has (Kind::KeptChanges).
     std::string package;
     std::string backup;
     // The names found, for the kinds that change nothing.
@@ -52,10 +53,10 @@ using BackupNamer = std::function<std::string(const std::string& live)>;
 std::string datedBackupName(const std::string& live);
 
 // With the journal's lock held: settles what an interrupted build left in
-// `folder`, the game's System folder, by what its journal says, then empties
-// the journal. Every step can be cut short by a crash and done again from the
-// start: nothing of the user's is lost on the way. A kind that blocks
-// building changes nothing, the journal included.
+// `folder`, the game's System folder, by what its journal says (a NAME.u its
+// tool may have left half written included), then empties the journal. Every step can be cut short
+// by a crash and done again from the start: nothing of the user's is lost on the way. A kind that
+// blocks building changes nothing, the journal included.
 Recovery recoverConfiguration(const std::string& folder, platform::LockedFile& journal,
                               const BackupNamer& namer = datedBackupName);
 

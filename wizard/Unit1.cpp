@@ -615,10 +615,17 @@ bool TForm1::askToStop() {
 void TForm1::recoverConfiguration() {
     if (!environment_.executableDirectory)
         return;
-    for (const std::string& folder :
-         build::configurationFolders(environment_.executableDirectory())) {
-        const std::string shown = platform::absolutePath(folder);
-        const std::string told = recoveryText(build::recoverAtStart(folder), shown);
+    const std::string base = environment_.executableDirectory();
+    for (const std::string& folder : build::configurationFolders(base)) {
+        const build::Recovery recovery = build::recoverAtStart(folder);
+        // The interrupted build's package folder goes too, with only the
+        // files the wizard writes in it.
+        if (!recovery.package.empty() && !recovery.blocksBuilding() &&
+            package::isValidPackageName(recovery.package)) {
+            build::Cursor cursor(base);
+            package::limpiar(base, recovery.package, cursor);
+        }
+        const std::string told = recoveryText(recovery, platform::absolutePath(folder));
         if (!told.empty())
             showMessage(QString::fromStdString(told));
     }

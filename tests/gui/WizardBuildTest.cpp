@@ -4,6 +4,7 @@
 #include "platform/LockedFile.h"
 #include "tests/support/Environment.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/WholeBuild.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -392,6 +393,11 @@ TEST_F(WizardBuildTest, StartingAfterACrashPutsTheConfigurationBack) {
     writeFile(game.system() / "tavrin.journal", build::journalText(journal));
     fs::rename(game.system() / "UnrealTournament.ini", game.system() / "utaux2.ini");
     writeFile(game.system() / "UnrealTournament.ini", patched);
+    // The build's package folder, with a file of the user's put in it, and
+    // the package its tool had begun to write.
+    prepareLogoPackage(game.rootString(), "milogo");
+    writeFile(game.root() / "milogo" / "Textures" / "mio.txt", "mio");
+    writeFile(game.system() / "milogo.u", "medio");
 
     QElapsedTimer timer;
     timer.start();
@@ -402,6 +408,8 @@ TEST_F(WizardBuildTest, StartingAfterACrashPutsTheConfigurationBack) {
     EXPECT_EQ(configuration(), user);
     EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
     EXPECT_TRUE(boxes.messages.isEmpty());
+    EXPECT_EQ(entries(game.root() / "milogo"), std::set<std::string>{"Textures"});
+    EXPECT_EQ(entries(game.root() / "milogo" / "Textures"), std::set<std::string>{"mio.txt"});
     EXPECT_EQ(state->paso, 1);
 }
 
