@@ -119,7 +119,7 @@ std::optional<IndexedPicture> quantize(const RgbaPicture& picture,
 } // namespace
 
 std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture) {
-    const OneThread oneThread;
+    [[maybe_unused]] const OneThread oneThread;
     // The game knows only shown or not: visible pixels go in opaque, the rest
     // as one see-through colour, so the quantiser spends its palette on what
     // shows.
