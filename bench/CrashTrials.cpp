@@ -19,6 +19,7 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/Processes.h"
 #include "tests/support/WholeBuild.h"
 
 #include <chrono>
@@ -59,27 +60,6 @@ std::vector<Kind> kinds() {
         {"accents", "; configuración de Iñaki\r\nEditPackages=UTBrowser\r\n"},
         {"written-by-the-tool", std::nullopt},
     };
-}
-
-// The processes `parent` has started, from /proc.
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> children;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string stat = testing::readFile(entry.path() / "stat");
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream fields(stat.substr(close + 1));
-        std::string state;
-        long ppid = 0;
-        if (fields >> state >> ppid && ppid == parent)
-            children.push_back(static_cast<pid_t>(std::stol(name)));
-    }
-    return children;
 }
 
 // What is wrong with the System folder after the restart; empty when nothing.
@@ -158,7 +138,7 @@ int main(int argc, char** argv) {
         // Frozen first, so that it starts nothing more while its tools are
         // found and ended; then killed, as a crash would end it.
         ::kill(-wizard, SIGSTOP);
-        for (const pid_t tool : childrenOf(wizard))
+        for (const pid_t tool : testing::childrenOf(wizard))
             ::kill(-tool, SIGKILL);
         ::kill(-wizard, SIGKILL);
         int status = 0;

@@ -19,12 +19,7 @@ namespace {
 // game's.
 std::string readKnownFile(const std::string& path, std::string_view known) {
     try {
-        platform::InputFile file(path);
-        std::string bytes;
-        char buffer[1 << 14];
-        while (const std::size_t got = file.readSome(buffer, sizeof buffer))
-            bytes.append(buffer, got);
-        return bytes;
+        return platform::readWholeFile(path);
     } catch (const platform::IoFailure& failure) {
         throw platform::IoFailure(failure.operation(), std::string(known), failure.kind(),
                                   failure.systemCode());

@@ -16,15 +16,6 @@ namespace {
 constexpr std::string_view kAnchor = "EditPackages=UTBrowser";
 constexpr std::string_view kEditPackages = "EditPackages=";
 
-std::string readWhole(const std::string& path) {
-    platform::InputFile file(path);
-    std::string bytes;
-    char buffer[1 << 14];
-    while (const std::size_t got = file.readSome(buffer, sizeof buffer))
-        bytes.append(buffer, got);
-    return bytes;
-}
-
 void writeWhole(const std::string& path, std::string_view bytes) {
     platform::OutputFile file(path);
     file.write(bytes);
@@ -126,7 +117,7 @@ public:
 private:
     void settle(JournalEntry entry) {
         if (!entry.backup && platform::fileExists(setAside_) && platform::fileExists(live_)) {
-            const std::string live = readWhole(live_);
+            const std::string live = platform::readWholeFile(live_);
             if (fingerprintOf(live) == *entry.patched) {
                 putBack();
             } else {
@@ -186,8 +177,8 @@ private:
                 result_.kind = Recovery::Kind::PutBack;
                 return;
             }
-            const std::string live = readWhole(live_);
-            const std::string users = readWhole(setAside_);
+            const std::string live = platform::readWholeFile(live_);
+            const std::string users = platform::readWholeFile(setAside_);
             if (live == patched(users, packageAfterAnchor(live).value_or(std::string()))) {
                 putBack();
             } else {

@@ -47,4 +47,13 @@ void OutputFile::close() {
     release();
 }
 
+std::string readWholeFile(const std::string& path) {
+    InputFile file(path);
+    std::string bytes;
+    char buffer[1 << 14];
+    while (const std::size_t got = file.readSome(buffer, sizeof buffer))
+        bytes.append(buffer, got);
+    return bytes;
+}
+
 } // namespace tavrin::platform

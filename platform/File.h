@@ -60,4 +60,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A whole file, read through InputFile: failures throw IoFailure.
+std::string readWholeFile(const std::string& path);
+
 } // namespace tavrin::platform

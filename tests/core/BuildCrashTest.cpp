@@ -7,6 +7,7 @@
 #include "tests/support/FakeTool.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 
@@ -104,31 +105,6 @@ TEST_F(CrashSafety, AnUninterruptedBuildGivesTheUsersFileBack) {
     EXPECT_EQ(liveWhileBuilding_, patchedUsers());
 }
 
-#ifndef _WIN32
-// The processes `parent` has started, by their ids, read from /proc.
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> children;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        // "pid (command) state ppid ...": the command may hold blanks and
-        // brackets, so the fields are counted from the last ')'.
-        const std::string stat = readFile(entry.path() / "stat");
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream fields(stat.substr(close + 1));
-        std::string state;
-        long ppid = 0;
-        if (fields >> state >> ppid && ppid == parent)
-            children.push_back(static_cast<pid_t>(std::stol(name)));
-    }
-    return children;
-}
-#endif
-
 // The wizard is killed while the game tool compiles; the configuration files
 // stay as they were at that moment. Windows has no fork: its form of this test
 // is in KilledBuildWindowsTest.cpp.
@@ -166,7 +142,7 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
     ::close(report[0]);
     // The tool runs in a process group of its own, as the wizard starts it:
     // it outlives the killed wizard, and the test ends it by its id.
-    const std::vector<pid_t> tools = childrenOf(child);
+    const std::vector<pid_t> tools = tavrin::testing::childrenOf(child);
     ::kill(-child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -83,6 +83,22 @@ protected:
         EXPECT_EQ(configuration(), userConfiguration);
     }
 
+    // A build of milogo killed while its tool ran: the journal, the user's
+    // file aside; returns the patched copy, for the test to make live.
+    std::string layInterruptedBuild() {
+        const std::string user = configuration();
+        std::string patched;
+        build::ConfigPatcher patcher("milogo");
+        patcher.feed(user, patched);
+        patcher.finish(patched);
+        const build::JournalEntry journal{"milogo", "UnrealTournament.ini",
+                                          build::fingerprintOf(user), build::fingerprintOf(patched),
+                                          std::nullopt};
+        writeFile(game.system() / "tavrin.journal", build::journalText(journal));
+        fs::rename(game.system() / "UnrealTournament.ini", game.system() / "utaux2.ini");
+        return patched;
+    }
+
     QString systemPath(const std::string& name) const {
         return QString::fromStdString((game.system() / name).string());
     }
@@ -382,16 +398,7 @@ TEST_F(WizardBuildTest, AFileAsideNoBuildExplainsIsLeftAndNamed) {
 // back at once, before any step.
 TEST_F(WizardBuildTest, StartingAfterACrashPutsTheConfigurationBack) {
     const std::string user = configuration();
-    std::string patched;
-    {
-        build::ConfigPatcher patcher("milogo");
-        patcher.feed(user, patched);
-        patcher.finish(patched);
-    }
-    build::JournalEntry journal{"milogo", "UnrealTournament.ini", build::fingerprintOf(user),
-                                build::fingerprintOf(patched), std::nullopt};
-    writeFile(game.system() / "tavrin.journal", build::journalText(journal));
-    fs::rename(game.system() / "UnrealTournament.ini", game.system() / "utaux2.ini");
+    const std::string patched = layInterruptedBuild();
     writeFile(game.system() / "UnrealTournament.ini", patched);
     // The build's package folder, with a file of the user's put in it, and
     // the package its tool had begun to write.
@@ -417,16 +424,7 @@ TEST_F(WizardBuildTest, StartingAfterACrashPutsTheConfigurationBack) {
 // our line goes, and the user's older file is kept; the user is told once.
 TEST_F(WizardBuildTest, StartingAfterTheGameChangedOurCopyKeepsItsChanges) {
     const std::string user = configuration();
-    std::string patched;
-    {
-        build::ConfigPatcher patcher("milogo");
-        patcher.feed(user, patched);
-        patcher.finish(patched);
-    }
-    build::JournalEntry journal{"milogo", "UnrealTournament.ini", build::fingerprintOf(user),
-                                build::fingerprintOf(patched), std::nullopt};
-    writeFile(game.system() / "tavrin.journal", build::journalText(journal));
-    fs::rename(game.system() / "UnrealTournament.ini", game.system() / "utaux2.ini");
+    const std::string patched = layInterruptedBuild();
     writeFile(game.system() / "UnrealTournament.ini", patched + "Cambiado=por el juego\r\n");
 
     open();
