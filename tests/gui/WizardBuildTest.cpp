@@ -62,7 +62,8 @@ protected:
 
     std::string configuration() const { return readFile(game.system() / "UnrealTournament.ini"); }
 
-    void expectFailedBuildLeftNothing(const std::string& userConfiguration) {
+    // `toolLog`: the tool ran and left its log, as the game's tool does.
+    void expectFailedBuildLeftNothing(const std::string& userConfiguration, bool toolLog = true) {
         EXPECT_EQ(boxes.messages, QStringList{kBuildFailed});
         Screen s = screen();
         EXPECT_EQ(s.paso, 3);
@@ -71,8 +72,10 @@ protected:
         EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
         EXPECT_TRUE(s.cancelEnabled);
         EXPECT_FALSE(s.nextEnabled);
-        EXPECT_EQ(entries(game.system()),
-                  (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+        std::set<std::string> inSystem{"UnrealTournament.ini", "ucc.exe"};
+        if (toolLog)
+            inSystem.insert("UCC.log");
+        EXPECT_EQ(entries(game.system()), inSystem);
         EXPECT_EQ(configuration(), userConfiguration);
         EXPECT_FALSE(fs::exists(game.root() / "milogo"));
     }
@@ -89,7 +92,7 @@ TEST_F(WizardBuildTest, ASuccessfulBuildLeavesOnlyThePackage) {
               (QStringList{QStringLiteral(" "), QStringLiteral("ServerPackages=milogo"),
                            QStringLiteral("ServerActors=milogo.SplashNotify")}));
     EXPECT_EQ(entries(game.system()),
-              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     EXPECT_EQ(configuration(), before);
     EXPECT_FALSE(fs::exists(game.root() / "milogo"));
     EXPECT_TRUE(fs::exists(game.picture())) << "the user's own media stay";
@@ -211,7 +214,7 @@ TEST_F(WizardBuildTest, AToolThatCannotStartFailsTheBuild) {
     reachStep3();
     click("compilar");
     EXPECT_EQ(tool->starts, (std::vector<std::vector<std::string>>{{"make", "all"}}));
-    expectFailedBuildLeftNothing(before);
+    expectFailedBuildLeftNothing(before, false);
 }
 
 TEST_F(WizardBuildTest, TheAnchorTwiceStillBuildsAndRestores) {
@@ -242,7 +245,7 @@ TEST_F(WizardBuildTest, AConfigurationLeftAsideComesBack) {
     EXPECT_EQ(state->paso, 4);
     // Back under the game's own spelling, which case-sensitive systems need.
     EXPECT_EQ(entries(game.system()),
-              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     EXPECT_EQ(configuration(), user);
 }
 
@@ -407,7 +410,8 @@ TEST_F(WizardBuildTest, CancelStopsAToolThatHangs) {
     EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("botoncancel")->isEnabled());
     EXPECT_EQ(configuration(), before);
-    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "ucc.exe"}));
 }
 
 TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) {
