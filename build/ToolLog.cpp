@@ -232,10 +232,9 @@ std::optional<std::uint64_t> runStart(const std::string& folder, const ToolLogMa
         return 0;
     if (now.stamp == before->stamp)
         return std::nullopt;
-    // Added to: longer, and what was there is still there. The samples only
-    // stand for it; a run that wrote the same bytes anew is taken for one that
-    // added to them only when it also wrote more, which the game's tool
-    // never does with the same opening line.
+    // Added to: longer, and what was there is still there, as far as its
+    // first and last bytes tell. A log written anew that is just as long is
+    // read whole, whatever it holds.
     const std::uint64_t size = before->stamp.size;
     if (now.stamp.size > size && now.head.starts_with(before->head)) {
         const std::string path = logPath(folder, now.name);
