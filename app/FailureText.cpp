@@ -63,6 +63,16 @@ std::string noPackageText(const std::string& name, std::optional<int> exitCode) 
     return text + ".";
 }
 
+std::string toolErrorsText(const std::vector<std::string>& lines) {
+    std::string text = "La herramienta del juego ha dicho:";
+    for (const std::string& line : lines) {
+        // The log's announcement of the message that follows says nothing.
+        if (line != "Critical: appError called:")
+            text += "\n" + line;
+    }
+    return text;
+}
+
 std::string renameFailureText(platform::ErrorKind kind) {
     return "No se ha podido apartar la configuración del juego para compilar: " +
            reasonText(kind, 0) + ". No se ha tocado nada.";

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The reasons the boxes give below their first line, in Spanish: what went
 // wrong and, where there is something to do, what.
@@ -24,6 +25,9 @@ std::string copyFailureText(const package::CopyFailure& failure);
 // The tool ended without making the package `name`; its exit code when it
 // ended by itself.
 std::string noPackageText(const std::string& name, std::optional<int> exitCode);
+
+// What the tool's log says went wrong: `lines` as the tool wrote them.
+std::string toolErrorsText(const std::vector<std::string>& lines);
 
 // The user's configuration could not be moved aside.
 std::string renameFailureText(platform::ErrorKind kind);

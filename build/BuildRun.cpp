@@ -4,6 +4,7 @@
 #include "build/GameLayout.h"
 #include "build/GamePaths.h"
 #include "build/SwapJournal.h"
+#include "build/ToolLog.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
 #include "platform/File.h"
@@ -185,7 +186,10 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     // while the tool does.
     const std::string compiled = cursor.path(compiledName(request.name));
     const bool compiledBefore = platform::fileExists(compiled);
+    const ToolLogMark logBefore = markToolLog(cursor.folder());
     const MakeRun make = runMake(tool, compiled, hooks);
+    if (!make.built && !make.stopped)
+        outcome.toolErrors = toolErrorLines(cursor.folder(), logBefore);
     outcome.toolStarted = make.started;
     if (!make.started)
         outcome.startFailure = tool.startFailure();

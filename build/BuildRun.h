@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // "Compilar": the prepared logo package in, a compiled NAME.u (or the reason
 // there is none) out.
@@ -53,6 +54,8 @@ struct BuildOutcome {
     // A tool that could not be started: why.
     std::optional<StartFailure> startFailure;
     ConfigurationCheck configurationCheck;
+    // Result::NoPackage: the error lines the tool's log got from this run.
+    std::vector<std::string> toolErrors;
     bool toolEnded = false;
     std::optional<int> toolExitCode;
     // The package clean-up ran: its media, sources and folders are gone.

@@ -24,6 +24,10 @@ inline constexpr std::string_view kSetAside = "utaux2.ini";
 // file is back, what the build has moved, and its lock lets one build at a
 // time work in the folder.
 inline constexpr std::string_view kJournal = "tavrin.journal";
+// The log the game's tool writes in the folder it runs from (the Windows tool
+// spells it so; the Linux builds write ucc.log, which is the same name to the
+// platform layer).
+inline constexpr std::string_view kToolLog = "UCC.log";
 
 // The package folder's tree and the fixed names of the media copies, which the
 // generated sources name relative to the package folder.

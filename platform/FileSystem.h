@@ -50,6 +50,18 @@ std::vector<std::string> existingNames(std::string_view path);
 // The size of a file in bytes; empty when there is no file to tell.
 std::optional<std::uint64_t> fileSize(std::string_view path);
 
+// What tells whether a file was written between two looks: its size and the
+// time of its last write, in the system's own units, only ever compared.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The file's stamp; empty when there is no file to tell.
+std::optional<FileStamp> fileStamp(std::string_view path);
+
 // `base` + "\" + `rest`, the way the program builds paths.
 std::string joinPath(std::string_view base, std::string_view rest);
 

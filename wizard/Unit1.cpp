@@ -582,6 +582,8 @@ void TForm1::compila() {
     }
     if (outcome.startFailure)
         because(startFailureText(*outcome.startFailure));
+    else if (!outcome.toolErrors.empty())
+        because(toolErrorsText(outcome.toolErrors));
     else
         because(noPackageText(toStd(packageName()), outcome.toolExitCode));
 }

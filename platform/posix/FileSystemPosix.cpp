@@ -151,6 +151,19 @@ std::optional<std::uint64_t> fileSize(std::string_view path) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+std::optional<FileStamp> fileStamp(std::string_view path) {
+    struct stat info {};
+    if (!statOf(path, info) || !S_ISREG(info.st_mode))
+        return std::nullopt;
+#ifdef __APPLE__
+    const struct timespec& written = info.st_mtimespec;
+#else
+    const struct timespec& written = info.st_mtim;
+#endif
+    return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(written.tv_sec) * 1'000'000'000 + written.tv_nsec};
+}
+
 std::string absolutePath(std::string_view path) {
     const std::string native = resolvePath(path);
     return native.front() == '/' ? native : currentDirectory() + "/" + native;

@@ -102,7 +102,9 @@ TEST_P(NativeToolBuild, PatchesWhatTheToolReadsAndPutsThePackageInSystem) {
     // Where the game loads it, and nowhere else.
     EXPECT_NE(readFile(game_ / "System" / "milogo.u").find("Class: SplashNotify"),
               std::string::npos);
-    std::set<std::string> inFolder{"Default.ini", "UnrealTournament.ini", tool.filename().string()};
+    // Beside the tool's own files, only its log, which it writes where it runs.
+    std::set<std::string> inFolder{"Default.ini", "UnrealTournament.ini", "ucc.log",
+                                   tool.filename().string()};
     if (folder.filename() == "System")
         inFolder.insert("milogo.u");
     EXPECT_EQ(entries(folder), inFolder);

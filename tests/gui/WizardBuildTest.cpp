@@ -77,7 +77,8 @@ protected:
         EXPECT_TRUE(s.cancelEnabled);
         EXPECT_FALSE(s.nextEnabled);
         std::set<std::string> system = entries(game.system());
-        system.erase("ucc.log");
+        // The tool's own log, when it ran, is the tool's.
+        system.erase("UCC.log");
         system.erase("ucc.exe");
         EXPECT_EQ(system, std::set<std::string>{"UnrealTournament.ini"});
         EXPECT_EQ(configuration(), userConfiguration);
@@ -115,7 +116,7 @@ TEST_F(WizardBuildTest, ASuccessfulBuildLeavesOnlyThePackage) {
               (QStringList{QStringLiteral(" "), QStringLiteral("ServerPackages=milogo"),
                            QStringLiteral("ServerActors=milogo.SplashNotify")}));
     EXPECT_EQ(entries(game.system()),
-              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     EXPECT_EQ(configuration(), before);
     EXPECT_FALSE(fs::exists(game.root() / "milogo"));
     EXPECT_TRUE(fs::exists(game.picture())) << "the user's own media stay";
@@ -346,7 +347,7 @@ TEST_F(WizardBuildTest, AConfigurationLeftAsideComesBack) {
     EXPECT_EQ(state->paso, 4);
     // Back under the game's own spelling, which case-sensitive systems need.
     EXPECT_EQ(entries(game.system()),
-              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     EXPECT_EQ(configuration(), user);
 }
 
@@ -500,7 +501,8 @@ TEST_F(WizardBuildTest, CancelStopsAToolThatHangs) {
     EXPECT_TRUE(child<QPushButton>("compilar")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("botoncancel")->isEnabled());
     EXPECT_EQ(configuration(), before);
-    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UnrealTournament.ini", "ucc.exe"}));
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "ucc.exe"}));
 }
 
 TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) {

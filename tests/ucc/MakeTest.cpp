@@ -43,7 +43,8 @@ TEST_F(UccMake, CompilesTheWizardsPackageIntoNameU) {
     expectSuccess(result);
     EXPECT_EQ(readFile(game.system() / "milogo.u"), kMilogoWithSound);
     // Stock packages without sources count as compiled; nothing else appears.
-    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UnrealTournament.ini", "milogo.u"}));
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u"}));
 }
 
 TEST_F(UccMake, CompilesAPackageWithoutSound) {
@@ -88,7 +89,8 @@ TEST_F(UccMake, SkipsAPackageWhoseNameUExists) {
     expectSuccess(runTool(game, {"make"}));
 
     EXPECT_EQ(readFile(game.system() / "MILOGO.U"), "compiled before");
-    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"MILOGO.U", "UnrealTournament.ini"}));
+    EXPECT_EQ(entries(game.system()),
+              (std::set<std::string>{"MILOGO.U", "UCC.log", "UnrealTournament.ini"}));
 }
 
 TEST_F(UccMake, ReadsTheConfigurationNamedByIni) {
@@ -112,7 +114,7 @@ TEST_F(UccMake, WithoutAConfigurationFails) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.lines, std::vector<std::string>{
                                 "Error: Can't find configuration file UnrealTournament.ini"});
-    EXPECT_TRUE(entries(game.system()).empty());
+    EXPECT_EQ(entries(game.system()), std::set<std::string>{"UCC.log"});
 }
 
 // The configuration as it can reach the tool, and whether milogo is built.
@@ -191,7 +193,7 @@ TEST_P(UccMakeFault, PrintsTheErrorAndWritesNoPackage) {
     ASSERT_GE(result.lines.size(), 2U) << result.output;
     EXPECT_EQ(result.lines[result.lines.size() - 2], GetParam().error) << result.output;
     EXPECT_EQ(result.lines.back(), kAborted);
-    EXPECT_EQ(entries(game.system()), std::set<std::string>{"UnrealTournament.ini"});
+    EXPECT_EQ(entries(game.system()), (std::set<std::string>{"UCC.log", "UnrealTournament.ini"}));
 }
 
 void replaceMedia(const GameFolder& game, const std::string& file, const std::string& bytes) {

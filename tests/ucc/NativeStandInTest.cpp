@@ -6,6 +6,7 @@
 #ifndef _WIN32
 
 #include "WizardPackage.h"
+#include "build/ToolLog.h"
 #include "platform/Process.h"
 #include "tests/support/Environment.h"
 #include "tests/support/TempDir.h"
@@ -93,6 +94,26 @@ TEST_F(NativeStandIn, RefusesToStartElsewhere) {
 
     EXPECT_EQ(run({"make", "-nohomedir"}, game_.system()), 1);
     EXPECT_FALSE(fs::exists(game_.system() / "milogo.u"));
+}
+
+// A Linux build's log is ucc.log, with LF line ends, where it writes NAME.u.
+TEST_F(NativeStandIn, LogsWhereItWrites) {
+    writeFile(folder() / "UnrealTournament.ini", editorConfiguration({"milogo"}));
+    writeFile(game_.root() / "milogo" / "Classes" / "splash.uc", "class Splash;\r\n");
+    const build::ToolLogMark mark = build::markToolLog(folder().string());
+
+    EXPECT_EQ(run({"make", "-nohomedir"}, folder()), 1);
+
+    EXPECT_EQ(build::toolErrorLines(folder().string(), mark),
+              std::vector<std::string>{"Error: ..\\milogo\\Classes\\splash.uc(1) : Error, Missing "
+                                       "'expands' or 'extends' after class name 'Splash'"});
+    const std::string log = readFile(folder() / "ucc.log");
+    EXPECT_TRUE(log.starts_with("Log: Log file open, ")) << log;
+    EXPECT_EQ(log.find('\r'), std::string::npos) << log;
+    EXPECT_TRUE(entries(home_.path()).empty());
+
+    EXPECT_EQ(run({"make"}, folder()), 1);
+    EXPECT_TRUE(readFile(homeSystem() / "ucc.log").starts_with("Log: Log file open, "));
 }
 
 // The game finds packages in its System folder: one there is not built again.

@@ -42,7 +42,7 @@ TEST(UccSetupRun, WithoutDefaultIniWritesTheBuiltInConfigurationWithCrLf) {
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find("ucc.exe"), std::string::npos) << "no banner: " << result.output;
 
-    ASSERT_EQ(entries(game.system()), std::set<std::string>{"UnrealTournament.ini"});
+    ASSERT_EQ(entries(game.system()), (std::set<std::string>{"UCC.log", "UnrealTournament.ini"}));
     const std::string written = readFile(game.system() / "UnrealTournament.ini");
     EXPECT_TRUE(onlyCrLfLineEnds(written));
     EXPECT_EQ(editPackages(written), kStockPackages);
@@ -84,13 +84,15 @@ TEST_P(UccSetupRunKeeps, TheFolderAsItWas) {
         writeFile(game.system() / param.existingName, "[Engine.GameEngine]\r\nUser=1\r\n");
     if (param.defaultIni)
         writeFile(game.system() / "Default.ini", "[Editor.EditorEngine]\r\n");
-    const auto before = entries(game.system());
+    auto before = entries(game.system());
     ToolProcess::Environment environment;
     if (param.noConfig)
         environment.emplace_back("UCC_STANDIN_NO_CONFIG", "1");
 
     ASSERT_EQ(runTool(game, {}, environment).exitCode, 0);
 
+    // Only the tool's log of the run is new, as it is for the game's tool.
+    before.insert("UCC.log");
     EXPECT_EQ(entries(game.system()), before);
     if (*param.existingName != '\0') {
         EXPECT_EQ(readFile(game.system() / param.existingName),

@@ -15,6 +15,7 @@
 #include "platform/IoFailure.h"
 #include "tools/ucc/Config.h"
 #include "tools/ucc/DefaultConfig.h"
+#include "tools/ucc/LogFile.h"
 #include "tools/ucc/PackageCompiler.h"
 #include "tools/ucc/PackageFile.h"
 #include "tools/ucc/Text.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -130,12 +132,60 @@ bool configurationDisabled() {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+// This run's log; none before it is opened or when it cannot be written.
+ucc::LogFile* runLog = nullptr;
+
+void logLine(std::string_view event, std::string_view text) {
+    if (runLog != nullptr)
+        runLog->write(event, text);
+}
+
+// A line for the user, and for the log: the tool's own errors ("Error: ...")
+// and the compiler's ("FILE.uc(LINE) : Error, ...") as errors, the rest as
+// plain log lines.
 void say(const std::string& line) {
     std::cout << line << std::endl;
+    constexpr std::string_view kError = "Error: ";
+    if (line.starts_with(kError))
+        logLine("Error", std::string_view(line).substr(kError.size()));
+    else if (line.find(") : Error, ") != std::string::npos)
+        logLine("Error", line);
+    else
+        logLine("Log", line);
 }
+
+// The compiler's progress, said line by line as it comes.
+class SayLines : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        if (traits_type::to_char_type(c) == '\n') {
+            say(pending_);
+            pending_.clear();
+        } else {
+            pending_ += traits_type::to_char_type(c);
+        }
+        return c;
+    }
+
+private:
+    std::string pending_;
+};
 
 int abortCompile(const std::string& error) {
     say(error);
+    say("Compile aborted due to errors.");
+    return 1;
+}
+
+// No sources for a package the game does not ship: the game's tool stops
+// with a critical error, which its log keeps as such.
+int abortWithoutSources(const std::string& name) {
+    const std::string message = ucc::missingSourcesMessage(name);
+    std::cout << message << std::endl;
+    logLine("Critical", "appError called:");
+    logLine("Critical", std::string_view(message).substr(std::string_view("Error: ").size()));
     say("Compile aborted due to errors.");
     return 1;
 }
@@ -187,7 +237,9 @@ int runMake(const Layout& layout) {
             continue;
         std::optional<ucc::CompiledPackage> package;
         try {
-            package = ucc::compilePackage(name, std::cout);
+            SayLines lines;
+            std::ostream progress(&lines);
+            package = ucc::compilePackage(name, progress);
         } catch (const ucc::CompileFailure& failure) {
             return abortCompile(failure.what());
         }
@@ -195,7 +247,7 @@ int runMake(const Layout& layout) {
             // The game's own packages ship compiled, without their sources.
             if (ucc::isStockPackage(name))
                 continue;
-            return abortCompile(ucc::missingSourcesMessage(name));
+            return abortWithoutSources(name);
         }
         say("Saving " + name + ".u");
         delayBeforeWriting();
@@ -237,6 +289,15 @@ int main(int argc, char* argv[]) {
         say("Error: start " + fs::path(argv[0]).filename().string() + " in its own folder");
         return 1;
     }
+    std::string logFolder = layout.output;
+    if (!logFolder.empty()) {
+        std::error_code ignored;
+        fs::create_directories(logFolder, ignored);
+    }
+    ucc::LogFile log(logFolder.empty() ? ucc::logName(layout.native)
+                                       : platform::joinPath(logFolder, ucc::logName(layout.native)),
+                     !layout.native);
+    runLog = &log;
     try {
         if (options.command.empty())
             return runWithoutCommand(layout);
