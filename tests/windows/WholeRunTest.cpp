@@ -466,17 +466,19 @@ TEST(WindowsProgram, AWholeRunOnTheSystemsWindows) {
     ASSERT_TRUE(waitUntil([&] { return fs::exists(package); }, 60s)) << screenListing();
     ASSERT_TRUE(waitUntil(
         [&] {
-            return !fs::exists(game.system() / "utaux2.ini") && !fs::exists(game.root() / "milogo");
+            return !fs::exists(game.system() / "utaux2.ini") &&
+                   !fs::exists(game.system() / "tavrin.journal") &&
+                   !fs::exists(game.root() / "milogo");
         },
         30s));
     std::this_thread::sleep_for(1s);
     screenshots.take("paso-4");
 
     // The user's configuration is back byte for byte, and nothing else of
-    // the build is left beside it.
+    // the build is left beside it but the tool's own log.
     EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), stockConfiguration());
     EXPECT_EQ(entries(game.system()),
-              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     const std::vector<std::string> lines = linesOf(readFile(package));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(),
