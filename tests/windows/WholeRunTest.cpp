@@ -427,6 +427,13 @@ TEST(WindowsProgram, AWholeRunOnTheSystemsWindows) {
     }
     ASSERT_TRUE(waitUntil([&] { return !::IsWindow(dialog); }, 10s))
         << "the dialog stayed open after the check";
+    // A picture the game cannot take is then offered for conversion: not now.
+    HWND offer = waitForWindow(program.id(), L"tavrin", main, 10s);
+    ASSERT_NE(offer, nullptr) << "no conversion offer\n" << screenListing();
+    screenshots.take("oferta-conversion");
+    ::SetForegroundWindow(offer);
+    press(VK_ESCAPE);
+    ASSERT_TRUE(waitUntil([&] { return !::IsWindow(offer) || !::IsWindowVisible(offer); }, 10s));
 
     clickAt(main, kPictureButton.x, kPictureButton.y);
     dialog = waitForWindow(program.id(), L"Seleccionar imagen");
