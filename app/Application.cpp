@@ -16,10 +16,16 @@ namespace {
 
 // The standard dialogs and boxes speak Spanish like the rest of the program.
 void loadSpanishTranslations(QApplication& application, QTranslator& translator) {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), folder))
-        application.installTranslator(&translator);
+    // Qt's own folder, or beside the program where Qt came with it (Windows).
+    for (const QString& folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+          QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+        if (translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), folder)) {
+            application.installTranslator(&translator);
+            return;
+        }
+    }
 }
 
 } // namespace

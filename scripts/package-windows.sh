@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh cmake make qt6-base-dev g++-mingw-w64-x86-64-posix wine wine64 zip
+scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n g++-mingw-w64-x86-64-posix wine wine64 zip
 
 kit=${TAVRIN_WINDOWS_KIT:-$PWD/../shared/windows-sdk}
 if [[ ! -f $kit/qt6/lib/cmake/Qt6/Qt6Config.cmake ]]; then
@@ -34,5 +34,14 @@ while IFS= read -r file; do
     mkdir -p "$stage/$(dirname "$file")"
     x86_64-w64-mingw32-strip --strip-debug -o "$stage/$file" "$windows/$file"
 done <"$windows/tavrin.runtime.txt"
+# Qt's own words (the boxes' buttons, the dialogs' labels) in Spanish, as on
+# Linux: the kit has no translations, Debian's are the same Qt's.
+spanish=/usr/share/qt6/translations/qtbase_es.qm
+if [[ ! -f $spanish ]]; then
+    echo "package-windows: $spanish is missing (qt6-translations-l10n)" >&2
+    exit 1
+fi
+mkdir -p "$stage/translations"
+cp "$spanish" "$stage/translations/"
 (cd "$stage" && zip -q -r -X ../tavrin-windows.zip .)
 echo "package-windows: $windows/tavrin-windows.zip"
