@@ -42,7 +42,8 @@ struct LockedFile::Impl {
 LockedFile::LockedFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
     impl_->native = win32::nativePath(path_);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        impl_->file.reset(::CreateFileW(impl_->native.c_str(), GENERIC_READ | GENERIC_WRITE,
+        impl_->file.reset(::CreateFileW(impl_->native.c_str(),
+                                        GENERIC_READ | GENERIC_WRITE | DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!impl_->file.valid()) {
