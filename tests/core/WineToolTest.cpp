@@ -172,7 +172,7 @@ TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);
     EXPECT_EQ(entries(game / "System"),
-              (std::set<std::string>{"UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u", "ucc.exe"}));
     const std::string after = readFile(game / "System/UnrealTournament.ini");
     EXPECT_NE(live.find("EditPackages=UTBrowser\r\nEditPackages=milogo\r\n"), std::string::npos)
         << live;
