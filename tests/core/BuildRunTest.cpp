@@ -198,13 +198,21 @@ TEST_F(BuildRun, WithoutAConfigurationTheToolWritesOneFirst) {
 TEST_F(BuildRun, TheJournalNamesWhatIsMovedWhileTheToolRuns) {
     compilesAfter(700ms);
     std::optional<tavrin::build::JournalEntry> journal;
+    bool journalThere = false;
     tool_.onStart = [&](const std::vector<std::string>&) {
+        journalThere = fs::exists(system() / "tavrin.journal");
         journal = tavrin::build::parseJournal(readFile(system() / "tavrin.journal"));
         liveDuringMake_ = readFile(system() / "UnrealTournament.ini");
     };
 
     ASSERT_EQ(build().result, Result::Built);
 
+    EXPECT_TRUE(journalThere);
+    EXPECT_FALSE(fs::exists(system() / "tavrin.journal"));
+#ifdef _WIN32
+    // Windows' locks keep everyone else from reading it while it is held.
+    return;
+#endif
     ASSERT_TRUE(journal.has_value());
     EXPECT_EQ(journal->package, "milogo");
     EXPECT_EQ(journal->liveName, "UnrealTournament.ini");

@@ -1,6 +1,8 @@
 #include "WizardFixture.h"
 #include "build/ConfigPatch.h"
+#include "build/GamePaths.h"
 #include "build/SwapJournal.h"
+#include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
 #include "tests/support/Environment.h"
 #include "tests/support/FakeTool.h"
@@ -98,10 +100,6 @@ protected:
         writeFile(game.system() / "tavrin.journal", build::journalText(journal));
         fs::rename(game.system() / "UnrealTournament.ini", game.system() / "utaux2.ini");
         return patched;
-    }
-
-    QString systemPath(const std::string& name) const {
-        return QString::fromStdString((game.system() / name).string());
     }
 };
 
@@ -314,9 +312,11 @@ TEST_F(WizardBuildTest, AMissingToolIsNamed) {
     reachStep3();
     fs::remove(game.system() / "ucc.exe");
     click("compilar");
-    expectFailedBuild(
-        QStringLiteral("No se encuentra la herramienta del juego %1.").arg(systemPath("ucc.exe")),
-        before);
+    // The path as the system spells it, which the platform tells.
+    const std::string tool = platform::absolutePath(build::GamePaths(game.rootString()).tool());
+    expectFailedBuild(QStringLiteral("No se encuentra la herramienta del juego %1.")
+                          .arg(QString::fromStdString(tool)),
+                      before);
 }
 
 TEST_F(WizardBuildTest, TheAnchorTwiceStillBuildsAndRestores) {

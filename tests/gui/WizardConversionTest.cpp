@@ -8,6 +8,7 @@
 #include "wizard/OpenDialog.h"
 #include "wizard/SaveDialog.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <ostream>
@@ -219,10 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const ::testing::TestParamInfo<OfferCase>& row) { return std::string(row.param.name); });
 
+// The path comes back in the system's own spelling of separators.
 TEST(ConversionOffer, ProposesThePicturesOwnFolderAndNameAsPcx) {
-    EXPECT_EQ(proposedPcxPath(QStringLiteral("/home/ana/logos/escudo.final.png")),
+    EXPECT_EQ(QDir::fromNativeSeparators(
+                  proposedPcxPath(QStringLiteral("/home/ana/logos/escudo.final.png"))),
               QStringLiteral("/home/ana/logos/escudo.final.pcx"));
-    EXPECT_EQ(proposedPcxPath(QStringLiteral("/home/ana/logo.PCX")),
+    EXPECT_EQ(QDir::fromNativeSeparators(proposedPcxPath(QStringLiteral("/home/ana/logo.PCX"))),
               QStringLiteral("/home/ana/logo.pcx"));
 }
 

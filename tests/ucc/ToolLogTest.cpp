@@ -39,7 +39,12 @@ TEST_F(UccLog, HoldsTheCompileErrorOfEachRun) {
     const Lines first = makeAndReadErrors();
 
     EXPECT_EQ(first, Lines{"Error: " + printed});
-    EXPECT_NE(readFile(toolOutputFile(game)).find(printed + "\n"), std::string::npos)
+#ifdef _WIN32
+    const std::string lineEnd = "\r\n";
+#else
+    const std::string lineEnd = "\n";
+#endif
+    EXPECT_NE(readFile(toolOutputFile(game)).find(printed + lineEnd), std::string::npos)
         << "the printed line differs from the logged one";
 
     // A retry that fails again: the log is written anew and holds its one error.
