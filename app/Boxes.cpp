@@ -13,14 +13,7 @@ namespace tavrin {
 namespace {
 BoxLog* capture = nullptr;
 
-// The window a box belongs to. While the system's file dialog checks a file
-// (Windows) the box belongs to that dialog instead (see run()): with a Qt
-// parent, closing it would bring the main window over the dialog.
 QWidget* activeParent() {
-#ifdef Q_OS_WIN
-    if (platform::dialogIsConfirming())
-        return nullptr;
-#endif
     return QApplication::activeWindow();
 }
 

@@ -39,7 +39,5 @@ bool showOpenFileDialog(const OpenFileRequest& request,
 // confirmation is being checked, if one is: a message the check shows stays
 // over that dialog, not behind it. Nothing happens otherwise.
 void ownByConfirmingDialog(std::uintptr_t box);
-// Whether a system dialog's confirmation is being checked right now.
-bool dialogIsConfirming();
 
 } // namespace tavrin::platform

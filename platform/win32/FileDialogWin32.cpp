@@ -173,10 +173,6 @@ bool showOpenFileDialog(const OpenFileRequest& request,
     return events.wasConfirmed();
 }
 
-bool dialogIsConfirming() {
-    return confirming != nullptr;
-}
-
 void ownByConfirmingDialog(std::uintptr_t box) {
     if (confirming == nullptr || box == 0)
         return;
