@@ -1,7 +1,6 @@
 #include "app/Boxes.h"
 
 #include "app/IoFailureText.h"
-#include "platform/FileDialog.h"
 #include "platform/IoFailure.h"
 
 #include <QApplication>
@@ -16,16 +15,6 @@ BoxLog* capture = nullptr;
 QWidget* activeParent() {
     return QApplication::activeWindow();
 }
-
-// Shows `box` until it is closed. On Windows a box shown while the system's
-// file dialog checks a file belongs to that dialog, so it stays over it.
-void run(QMessageBox& box) {
-#ifdef Q_OS_WIN
-    box.show();
-    platform::ownByConfirmingDialog(static_cast<std::uintptr_t>(box.winId()));
-#endif
-    box.exec();
-}
 } // namespace
 
 void captureBoxes(BoxLog* log) {
@@ -39,7 +28,7 @@ void showMessage(const QString& text) {
     }
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
                     activeParent());
-    run(box);
+    box.exec();
 }
 
 void showIoFailure(const platform::IoFailure& failure) {
@@ -50,7 +39,7 @@ void showIoFailure(const platform::IoFailure& failure) {
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
                     activeParent());
-    run(box);
+    box.exec();
 }
 
 bool askYesNo(const QString& text, bool yesIsDefault) {
@@ -64,7 +53,7 @@ bool askYesNo(const QString& text, bool yesIsDefault) {
     QPushButton* const no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
     box.setDefaultButton(yesIsDefault ? yes : no);
     box.setEscapeButton(no);
-    run(box);
+    box.exec();
     return box.clickedButton() == yes;
 }
 

@@ -35,9 +35,4 @@ struct OpenFileRequest {
 bool showOpenFileDialog(const OpenFileRequest& request,
                         const std::function<void(const std::string& path)>& confirmed);
 
-// Makes the window `box` (a HWND) owned by the system dialog whose
-// confirmation is being checked, if one is: a message the check shows stays
-// over that dialog, not behind it. Nothing happens otherwise.
-void ownByConfirmingDialog(std::uintptr_t box);
-
 } // namespace tavrin::platform

@@ -8,9 +8,6 @@ namespace tavrin::platform {
 
 namespace {
 
-// The dialog whose confirmation is being checked, while it is.
-HWND confirming = nullptr;
-
 // Releases a COM interface once.
 template <class Interface> class ComPointer {
 public:
@@ -79,9 +76,7 @@ public:
         if (window != nullptr)
             ::EnableWindow(window, FALSE);
         wasConfirmed_ = true;
-        confirming = window;
         confirmed_(chosen);
-        confirming = nullptr;
         if (window != nullptr)
             ::EnableWindow(window, TRUE);
         // The check never keeps the dialog open.
@@ -171,14 +166,6 @@ bool showOpenFileDialog(const OpenFileRequest& request,
     if (advised)
         dialog->Unadvise(cookie);
     return events.wasConfirmed();
-}
-
-void ownByConfirmingDialog(std::uintptr_t box) {
-    if (confirming == nullptr || box == 0)
-        return;
-    const auto window = reinterpret_cast<HWND>(box);
-    ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(confirming));
-    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 } // namespace tavrin::platform
