@@ -9,10 +9,6 @@
 // them without regard to case.
 namespace tavrin::build {
 
-// The tool as the first step looks for it: relative to the folder the program
-// was started in, not to the game folder.
-inline constexpr std::string_view kToolFromLaunchFolder = "./system/ucc.exe";
-
 // The game configuration as the wizard tests for it, the game's own spelling
 // (used when a file has to be named and none exists yet), the patched copy,
 // and the user's file while it waits aside.

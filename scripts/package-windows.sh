@@ -9,18 +9,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n g++-mingw-w64-x86-64-posix wine wine64 zip
 
-kit=${TAVRIN_WINDOWS_KIT:-$PWD/../shared/windows-sdk}
-if [[ ! -f $kit/qt6/lib/cmake/Qt6/Qt6Config.cmake ]]; then
-    echo "package-windows: no Windows build kit (Qt for Windows) in $kit;" \
-        "set TAVRIN_WINDOWS_KIT to its folder" >&2
-    exit 1
-fi
-kit=$(cd "$kit" && pwd)
-
-windows=out/windows
-cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_CORE_ONLY=OFF -DTAVRIN_WINDOWS_KIT="$kit" \
-    -DTAVRIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
+source scripts/windows-build.sh
+windows_build package-windows
 cmake --build "$windows" --target tavrin -j"$(nproc)"
 
 # The program and what the build laid beside it (tavrin.runtime.txt), in a

@@ -16,16 +16,8 @@ scripts/install-packages.sh \
     cmake g++ make libgtest-dev qt6-base-dev \
     googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth imagemagick zip unzip
 
-kit=${TAVRIN_WINDOWS_KIT:-$PWD/../shared/windows-sdk}
-if [[ ! -f $kit/qt6/lib/cmake/Qt6/Qt6Config.cmake ]]; then
-    echo "test-windows: no Windows build kit (Qt for Windows) in $kit;" \
-        "set TAVRIN_WINDOWS_KIT to its folder" >&2
-    exit 1
-fi
-kit=$(cd "$kit" && pwd)
-
-windows=out/windows
-mkdir -p "$windows"
+source scripts/windows-build.sh
+windows_build test-windows
 
 # A screen of our own for the programs Wine starts, ended by its id.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$windows/display" >/dev/null 2>&1 &
@@ -48,9 +40,6 @@ wine wineboot --init >/dev/null 2>&1
 # virtual screen has no window manager to draw them.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
-cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_CORE_ONLY=OFF -DTAVRIN_WINDOWS_KIT="$kit" \
-    -DTAVRIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$windows" -j"$(nproc)"
 
 host=out/windows-host
