@@ -35,4 +35,16 @@ struct OpenFileRequest {
 bool showOpenFileDialog(const OpenFileRequest& request,
                         const std::function<void(const std::string& path)>& confirmed);
 
+// A window that `confirmed` shows while the dialog waits for it (a message)
+// belongs to the dialog, as the dialog's own message box would. Call
+// `showingOverDialog` once the window shows: the dialog owns it from then on
+// and takes no input. Call `hidingOverDialog` just before it hides: the
+// dialog takes input again, so that the system gives the focus back to the
+// dialog, not to the window behind it. Windows are HWNDs. Neither does
+// anything while no confirmation is being handed on, which
+// `isHandingOnConfirmation` tells.
+bool isHandingOnConfirmation();
+void showingOverDialog(std::uintptr_t window);
+void hidingOverDialog(std::uintptr_t window);
+
 } // namespace tavrin::platform

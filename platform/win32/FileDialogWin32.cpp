@@ -3,10 +3,14 @@
 
 #include <objbase.h>
 #include <shobjidl.h>
+#include <utility>
 
 namespace tavrin::platform {
 
 namespace {
+
+// The dialog whose confirmed file is being handed on, while it is.
+HWND handingOn = nullptr;
 
 // Releases a COM interface once.
 template <class Interface> class ComPointer {
@@ -76,7 +80,9 @@ public:
         if (window != nullptr)
             ::EnableWindow(window, FALSE);
         wasConfirmed_ = true;
+        const HWND outer = std::exchange(handingOn, window);
         confirmed_(chosen);
+        handingOn = outer;
         if (window != nullptr)
             ::EnableWindow(window, TRUE);
         // The check never keeps the dialog open.
@@ -166,6 +172,27 @@ bool showOpenFileDialog(const OpenFileRequest& request,
     if (advised)
         dialog->Unadvise(cookie);
     return events.wasConfirmed();
+}
+
+bool isHandingOnConfirmation() {
+    return handingOn != nullptr;
+}
+
+void showingOverDialog(std::uintptr_t window) {
+    if (handingOn == nullptr || window == 0)
+        return;
+    const auto shown = reinterpret_cast<HWND>(window);
+    ::SetWindowLongPtrW(shown, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(handingOn));
+    ::EnableWindow(handingOn, FALSE);
+    ::SetWindowPos(shown, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void hidingOverDialog(std::uintptr_t window) {
+    if (handingOn == nullptr || window == 0)
+        return;
+    // As a modal box of the system's own does: its owner takes input again
+    // before the box goes, and so becomes the window the system activates.
+    ::EnableWindow(handingOn, TRUE);
 }
 
 } // namespace tavrin::platform

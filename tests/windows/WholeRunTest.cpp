@@ -226,6 +226,24 @@ std::string screenListing() {
     return listing;
 }
 
+// Whether `upper` is above `lower` on the screen: the system lists its
+// windows from the top down.
+bool isAbove(HWND upper, HWND lower) {
+    struct Search {
+        HWND upper, lower, first = nullptr;
+    } search{upper, lower};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            if (window != s.upper && window != s.lower)
+                return TRUE;
+            s.first = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.first == upper;
+}
+
 // The processes started by `parent` whose program is `name`.
 std::vector<DWORD> childrenNamed(DWORD parent, const std::wstring& name) {
     std::vector<DWORD> found;
@@ -420,6 +438,17 @@ TEST(WindowsProgram, AWholeRunOnTheSystemsWindows) {
         ASSERT_NE(box, nullptr) << "no message for " << message << "\n" << screenListing();
         EXPECT_TRUE(::IsWindow(dialog) && ::IsWindowVisible(dialog))
             << "the dialog closed before the check spoke";
+        // The message belongs to the dialog, as the dialog's own would, and
+        // the dialog stays over the main window when a message goes.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return ::GetWindow(box, GW_OWNER) == dialog && isAbove(box, dialog) &&
+                       isAbove(dialog, main);
+            },
+            5s))
+            << "the message for " << message
+            << " is not the dialog's, over it, over the main window\n"
+            << screenListing();
         screenshots.take(std::string("mensaje-") + message);
         ::SetForegroundWindow(box);
         press(VK_RETURN);
