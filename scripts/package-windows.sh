@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n g++-mingw-w64-x86-64-posix wine wine64 zip
+scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n \
+    g++-mingw-w64-x86-64-posix libjpeg62-turbo wine wine64 zip
 
 source scripts/windows-build.sh
 windows_build package-windows
@@ -33,5 +34,27 @@ if [[ ! -f $spanish ]]; then
 fi
 mkdir -p "$stage/translations"
 cp "$spanish" "$stage/translations/"
+# The licences: ours, and those of everything that goes with it, with a list in
+# Spanish that says which is which and where each one's source is. Debian's
+# copyright files are those of the same sources the kit was built from.
+licenses=$stage/licencias
+mkdir -p "$licenses"
+copy_license() {
+    if [[ ! -f $1 ]]; then
+        echo "package-windows: the licence $1 is missing" >&2
+        exit 1
+    fi
+    # With the system's line ends, for the simplest of text editors.
+    sed 's/\r*$/\r/' "$1" >"$2"
+}
+copy_license resources/windows/LICENCIAS.txt "$stage/LICENCIAS.txt"
+copy_license LICENSE "$licenses/tavrin-GPL-3.0.txt"
+copy_license /usr/share/common-licenses/GPL-3 "$licenses/GPL-3.0.txt"
+copy_license /usr/share/common-licenses/LGPL-3 "$licenses/LGPL-3.0.txt"
+copy_license /usr/share/doc/libqt6core6/copyright "$licenses/Qt.txt"
+copy_license /usr/share/doc/libjpeg62-turbo/copyright "$licenses/libjpeg-turbo.txt"
+copy_license "$kit/libimagequant/COPYRIGHT" "$licenses/libimagequant.txt"
+copy_license /usr/share/doc/gcc-mingw-w64-base/copyright "$licenses/gcc-mingw-w64.txt"
+copy_license /usr/share/doc/mingw-w64-common/copyright "$licenses/mingw-w64.txt"
 (cd "$stage" && zip -q -r -X ../tavrin-windows.zip .)
 echo "package-windows: $windows/tavrin-windows.zip"

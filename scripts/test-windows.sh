@@ -78,6 +78,16 @@ output=$(WINEPREFIX=$fresh TAVRIN_UNZIPPED='C:\UnrealTournament' \
 WINEPREFIX=$fresh wineserver -k 2>/dev/null || true
 echo "$output"
 grep -q '^\[       OK \] WindowsZip.StartsAndShowsStepOne' <<<"$output"
+# The zip carries its licences: ours, Qt's LGPL and every library's.
+listing=$(unzip -Z1 "$windows/tavrin-windows.zip")
+for licence in LICENCIAS.txt licencias/tavrin-GPL-3.0.txt licencias/GPL-3.0.txt \
+    licencias/LGPL-3.0.txt licencias/Qt.txt licencias/libjpeg-turbo.txt \
+    licencias/libimagequant.txt licencias/gcc-mingw-w64.txt licencias/mingw-w64.txt; do
+    if ! grep -qx "$licence" <<<"$listing"; then
+        echo "test-windows: the zip has no $licence" >&2
+        exit 1
+    fi
+done
 grep -q '^exit code 0$' <<<"$output"
 
 for shot in "$windows"/screenshots/*.bmp; do
