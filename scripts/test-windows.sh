@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh \
     cmake g++ make libgtest-dev qt6-base-dev \
-    googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth imagemagick zip unzip
+    googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth imagemagick zip unzip \
+    qt6-translations-l10n
 
 source scripts/windows-build.sh
 windows_build test-windows
