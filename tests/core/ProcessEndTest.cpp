@@ -5,6 +5,7 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 #include <chrono>
 #include <filesystem>
@@ -28,18 +29,8 @@ using namespace std::chrono_literals;
 using tavrin::platform::Process;
 using tavrin::testing::readFile;
 using tavrin::testing::TempDir;
+using tavrin::testing::waitUntil;
 using tavrin::testing::writeFile;
-
-// Polls `condition` until it holds or `limit` has passed.
-template <typename Condition> bool eventually(Condition condition, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 struct ExitCase {
     const char* name;
@@ -146,7 +137,7 @@ TEST(ProcessEnd, TerminateAlsoEndsWhatTheProgramStarted) {
                                " echo $$ > child.tmp; mv child.tmp child; wait";
     Process shell;
     ASSERT_TRUE(shell.start("/bin/sh", {"-c", script}, dir.str()));
-    ASSERT_TRUE(eventually([&] { return fs::exists(dir / "child"); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(dir / "child"); }, 30s));
     const pid_t child = pidIn(dir / "child");
     const pid_t grandchild = pidIn(dir / "grandchild");
     ASSERT_FALSE(isGone(grandchild));
@@ -154,8 +145,8 @@ TEST(ProcessEnd, TerminateAlsoEndsWhatTheProgramStarted) {
     shell.terminate();
     EXPECT_TRUE(shell.hasEnded());
     EXPECT_EQ(shell.exitCode(), std::nullopt);
-    EXPECT_TRUE(eventually([&] { return isGone(child); }, 10s)) << child;
-    EXPECT_TRUE(eventually([&] { return isGone(grandchild); }, 10s)) << grandchild;
+    EXPECT_TRUE(waitUntil([&] { return isGone(child); }, 10s)) << child;
+    EXPECT_TRUE(waitUntil([&] { return isGone(grandchild); }, 10s)) << grandchild;
 }
 #endif
 

@@ -8,9 +8,11 @@
 // byte, and the package must hold the media. Each screen is saved as a BMP in
 // the folder named by TAVRIN_SCREENSHOTS, when it is set, for a person to see.
 
+#include "platform/win32/Win32Support.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/Media.h"
+#include "tests/support/Wait.h"
 
 #include <chrono>
 #include <cstdint>
@@ -32,6 +34,7 @@
 
 namespace fs = std::filesystem;
 using namespace tavrin::testing;
+using tavrin::platform::win32::narrow;
 using namespace std::chrono_literals;
 
 namespace {
@@ -46,17 +49,6 @@ std::wstring classOf(HWND window) {
     wchar_t name[256] = {};
     ::GetClassNameW(window, name, 256);
     return name;
-}
-
-std::string utf8(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
-    return out;
 }
 
 // The visible top-level windows of the process `id`, in their order on screen.
@@ -90,16 +82,6 @@ HWND waitForWindow(DWORD id, const std::wstring& title, HWND except = nullptr,
         std::this_thread::sleep_for(100ms);
     } while (std::chrono::steady_clock::now() < end);
     return nullptr;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience = 30s) {
-    const auto end = std::chrono::steady_clock::now() + patience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
 }
 
 // A left click at `x`, `y` of `window`'s client area, through the system's
@@ -215,8 +197,8 @@ std::string screenListing() {
             DWORD id = 0;
             ::GetWindowThreadProcessId(window, &id);
             auto& text = *reinterpret_cast<std::string*>(data);
-            text += "  \"" + utf8(textOf(window)) + "\" [" + utf8(classOf(window)) + "] process " +
-                    std::to_string(id) + " at " + std::to_string(r.left) + "," +
+            text += "  \"" + narrow(textOf(window)) + "\" [" + narrow(classOf(window)) +
+                    "] process " + std::to_string(id) + " at " + std::to_string(r.left) + "," +
                     std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
                     std::to_string(r.bottom - r.top) + (::IsIconic(window) ? " minimised" : "") +
                     "\n";
