@@ -1,12 +1,14 @@
 # Script mode, after a Windows program is linked (see WindowsRuntime.cmake):
 # copies beside PROGRAM the DLLs it imports, found in FOLDERS, and the DLLs
 # those import, then the PLUGINS from PLUGIN_FOLDER into their subfolders
-# with their own DLLs, and lists them all in NAME.runtime.txt beside it. A
+# with their own DLLs, and the TRANSLATIONS into translations/, and lists
+# them all in NAME.runtime.txt beside it. A
 # DLL found nowhere, and not one of the system's, ends
 # the script with an error that names it and who needs it.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" FOLDERS "${FOLDERS}")
 string(REPLACE "|" ";" PLUGINS "${PLUGINS}")
+string(REPLACE "|" ";" TRANSLATIONS "${TRANSLATIONS}")
 get_filename_component(beside "${PROGRAM}" DIRECTORY)
 
 # The DLL names `binary` imports.
@@ -75,6 +77,16 @@ foreach(plugin IN LISTS PLUGINS)
     file(COPY "${PLUGIN_FOLDER}/${plugin}" DESTINATION "${beside}/${subfolder}")
     set_property(GLOBAL APPEND PROPERTY manifest "${plugin}")
     lay_dependencies("${PLUGIN_FOLDER}/${plugin}")
+endforeach()
+
+# Qt's translations, into translations/ beside the program, where it looks.
+foreach(translation IN LISTS TRANSLATIONS)
+    if(NOT EXISTS "${translation}")
+        message(FATAL_ERROR "the translation ${translation} is missing")
+    endif()
+    get_filename_component(name "${translation}" NAME)
+    file(COPY "${translation}" DESTINATION "${beside}/translations")
+    set_property(GLOBAL APPEND PROPERTY manifest "translations/${name}")
 endforeach()
 
 # What was laid beside the program, one path a line relative to its folder:

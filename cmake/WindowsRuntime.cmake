@@ -33,20 +33,23 @@ set(TAVRIN_SYSTEM_LIBRARIES /usr/x86_64-w64-mingw32/lib CACHE PATH
 
 # Lays beside `target`, after each link, every DLL it needs and the Qt
 # plugins named in PLUGINS (paths under Qt's plugin folder, such as
-# "platforms/qwindows.dll"), each with the DLLs it needs.
+# "platforms/qwindows.dll"), each with the DLLs it needs, and the Qt
+# translation files named in TRANSLATIONS in its translations folder.
 function(tavrin_lay_runtime_beside target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PLUGINS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PLUGINS;TRANSLATIONS")
     get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
     get_filename_component(qt_prefix "${qt_core}" DIRECTORY)
     get_filename_component(qt_prefix "${qt_prefix}" DIRECTORY)
     string(REPLACE ";" "|" folders "${TAVRIN_RUNTIME_FOLDERS}")
     string(REPLACE ";" "|" plugins "${arg_PLUGINS}")
+    string(REPLACE ";" "|" translations "${arg_TRANSLATIONS}")
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND}
             "-DPROGRAM=$<TARGET_FILE:${target}>"
             "-DFOLDERS=${folders}"
             "-DPLUGIN_FOLDER=${qt_prefix}/plugins"
             "-DPLUGINS=${plugins}"
+            "-DTRANSLATIONS=${translations}"
             "-DOBJDUMP=${TAVRIN_OBJDUMP}"
             "-DSYSTEM_LIBRARIES=${TAVRIN_SYSTEM_LIBRARIES}"
             -P "${PROJECT_SOURCE_DIR}/cmake/LayRuntimeBeside.cmake"

@@ -23,17 +23,12 @@ x86_64-w64-mingw32-strip -o "$stage/tavrin.exe" "$windows/tavrin.exe"
 while IFS= read -r file; do
     [[ -n $file ]] || continue
     mkdir -p "$stage/$(dirname "$file")"
-    x86_64-w64-mingw32-strip --strip-debug -o "$stage/$file" "$windows/$file"
+    if [[ $file == *.dll ]]; then
+        x86_64-w64-mingw32-strip --strip-debug -o "$stage/$file" "$windows/$file"
+    else
+        cp "$windows/$file" "$stage/$file"
+    fi
 done <"$windows/tavrin.runtime.txt"
-# Qt's own words (the boxes' buttons, the dialogs' labels) in Spanish, as on
-# Linux: the kit has no translations, Debian's are the same Qt's.
-spanish=/usr/share/qt6/translations/qtbase_es.qm
-if [[ ! -f $spanish ]]; then
-    echo "package-windows: $spanish is missing (qt6-translations-l10n)" >&2
-    exit 1
-fi
-mkdir -p "$stage/translations"
-cp "$spanish" "$stage/translations/"
 # The licences: ours, and those of everything that goes with it, with a list in
 # Spanish that says which is which and where each one's source is. Debian's
 # copyright files are those of the same sources the kit was built from.

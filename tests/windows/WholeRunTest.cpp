@@ -300,11 +300,6 @@ void installProgram(const fs::path& gameRoot) {
         fs::create_directories((gameRoot / line).parent_path());
         fs::copy_file(program.parent_path() / line, gameRoot / line);
     }
-#ifdef TAVRIN_QT_SPANISH
-    const fs::path spanish(TAVRIN_QT_SPANISH);
-    fs::create_directories(gameRoot / "translations");
-    fs::copy_file(spanish, gameRoot / "translations" / spanish.filename());
-#endif
 }
 
 // The running program, ended by its id if the test leaves it running.
