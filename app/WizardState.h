@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/Cursor.h"
+#include "platform/Cursor.h"
 #include "platform/FileSystem.h"
 
 #include <string>
@@ -17,7 +17,7 @@ struct WizardState {
     bool limpiado = false; // the clean-up ran since the flags were last reset
     // Where the file work stands: the folder the program was started in until
     // the package step moves it to the game folder.
-    build::Cursor cursor{platform::currentDirectory()};
+    platform::Cursor cursor{platform::currentDirectory()};
 };
 
 } // namespace tavrin

@@ -1,8 +1,8 @@
 #include "build/BuildRun.h"
 
 #include "build/Configuration.h"
-#include "build/GameLayout.h"
-#include "build/GamePaths.h"
+#include "game/GameLayout.h"
+#include "game/GamePaths.h"
 #include "build/SwapJournal.h"
 #include "build/ToolLog.h"
 #include "package/Sources.h"
@@ -40,11 +40,11 @@ public:
         const std::string live = configuration_.live();
         JournalEntry entry;
         entry.package = name;
-        entry.users = fingerprintOfFile(live, kConfiguration);
+        entry.users = fingerprintOfFile(live, game::kConfiguration);
         entry.liveName = platform::existingName(live);
         journal_.replace(journalText(entry));
         configuration_.writePatchedCopy(name);
-        journal_.append(patchedLine(fingerprintOfFile(configuration_.copy(), kPatchedCopy)));
+        journal_.append(patchedLine(fingerprintOfFile(configuration_.copy(), game::kPatchedCopy)));
     }
 
     platform::Status swapIn() {
@@ -77,10 +77,10 @@ private:
 
 } // namespace
 
-BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
+BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Tool& tool,
                       const WaitHooks& hooks) {
-    const GamePaths game(request.base);
-    const GameLayout layout = gameLayout(request.base, platform::machineName());
+    const game::GamePaths game(request.base);
+    const game::GameLayout layout = game::gameLayout(request.base, platform::machineName());
     BuildOutcome outcome;
     const auto failed = [&outcome](const platform::IoFailure& failure) {
         outcome.result = BuildOutcome::Result::IoFailed;
@@ -93,14 +93,14 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
     // it still has something to say.
     const std::string toolFolder = layout.toolFolder();
     outcome.configurationFolder = toolFolder;
-    platform::LockedFile journal(platform::joinPath(toolFolder, kJournal));
+    platform::LockedFile journal(platform::joinPath(toolFolder, game::kJournal));
     if (journal.state() == platform::LockedFile::State::Busy) {
         outcome.result = BuildOutcome::Result::Busy;
         return outcome;
     }
     if (!journal.held()) {
         return failed(
-            platform::IoFailure(platform::IoFailure::Operation::Create, std::string(kJournal),
+            platform::IoFailure(platform::IoFailure::Operation::Create, std::string(game::kJournal),
                                 journal.failure().value_or(platform::ErrorKind::Other), 0));
     }
     struct Release {
@@ -131,7 +131,7 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
         if (!configuration.exists())
             return true;
         outcome.configurationCheck =
-            checkConfiguration(readKnownFile(configuration.live(), kConfiguration));
+            checkConfiguration(readKnownFile(configuration.live(), game::kConfiguration));
         if (outcome.configurationCheck.problem == ConfigurationCheck::Problem::None)
             return true;
         outcome.result = BuildOutcome::Result::BadConfiguration;
@@ -184,7 +184,7 @@ BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
 
     // The user's file waits aside until restore() below; nothing below runs
     // while the tool does.
-    const std::string compiled = cursor.path(compiledName(request.name));
+    const std::string compiled = cursor.path(game::compiledName(request.name));
     const bool compiledBefore = platform::fileExists(compiled);
     const ToolLogMark logBefore = markToolLog(cursor.folder());
     const MakeRun make = runMake(tool, compiled, hooks);

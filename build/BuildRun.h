@@ -1,7 +1,7 @@
 #pragma once
 
 #include "build/ConfigCheck.h"
-#include "build/Cursor.h"
+#include "platform/Cursor.h"
 #include "build/GameTool.h"
 #include "build/Recovery.h"
 #include "build/ToolRuns.h"
@@ -80,7 +80,7 @@ struct BuildOutcome {
 // (Result::IoFailed); a configuration that cannot be moved aside ends it with
 // the patched copy removed (Result::SwapRefused). The clean-up does not run
 // for either.
-BuildOutcome runBuild(const BuildRequest& request, Cursor& cursor, Tool& tool,
+BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Tool& tool,
                       const WaitHooks& hooks);
 
 } // namespace tavrin::build

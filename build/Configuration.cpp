@@ -1,7 +1,7 @@
 #include "build/Configuration.h"
 
 #include "build/ConfigPatch.h"
-#include "build/GamePaths.h"
+#include "game/GamePaths.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 
@@ -13,32 +13,32 @@ Configuration::Configuration(std::string folder) : folder_(std::move(folder)) {}
 
 std::string Configuration::live() const {
     const std::string existing =
-        platform::existingName(platform::joinPath(folder_, kConfiguration));
-    return platform::joinPath(folder_, existing.empty() ? kConfigurationSpelling : existing);
+        platform::existingName(platform::joinPath(folder_, game::kConfiguration));
+    return platform::joinPath(folder_, existing.empty() ? game::kConfigurationSpelling : existing);
 }
 
 std::string Configuration::liveName() const {
     const std::string existing =
-        platform::existingName(platform::joinPath(folder_, kConfiguration));
-    return existing.empty() ? std::string(kConfigurationSpelling) : existing;
+        platform::existingName(platform::joinPath(folder_, game::kConfiguration));
+    return existing.empty() ? std::string(game::kConfigurationSpelling) : existing;
 }
 
 bool Configuration::exists() const {
-    return platform::fileExists(platform::joinPath(folder_, kConfiguration));
+    return platform::fileExists(platform::joinPath(folder_, game::kConfiguration));
 }
 
 std::string Configuration::copy() const {
-    return platform::joinPath(folder_, kPatchedCopy);
+    return platform::joinPath(folder_, game::kPatchedCopy);
 }
 
 void Configuration::writePatchedCopy(const std::string& packageName) const {
-    const std::string from = platform::joinPath(folder_, kConfiguration);
-    const std::string to = platform::joinPath(folder_, kPatchedCopy);
+    const std::string from = platform::joinPath(folder_, game::kConfiguration);
+    const std::string to = platform::joinPath(folder_, game::kPatchedCopy);
     // The user knows these files by their names; the folder is the game's.
     try {
         build::writePatchedCopy(from, to, packageName);
     } catch (const platform::IoFailure& failure) {
-        const std::string_view name = failure.file() == from ? kConfiguration : kPatchedCopy;
+        const std::string_view name = failure.file() == from ? game::kConfiguration : game::kPatchedCopy;
         throw platform::IoFailure(failure.operation(), std::string(name), failure.kind(),
                                   failure.systemCode());
     }
@@ -49,10 +49,10 @@ platform::Status Configuration::swapIn() {
     // is the one restore() then gives back to the user's file.
     const std::string liveName = live();
     const platform::Status setAside =
-        platform::renameFile(liveName, platform::joinPath(folder_, kSetAside));
+        platform::renameFile(liveName, platform::joinPath(folder_, game::kSetAside));
     if (!setAside)
         return setAside;
-    platform::renameFile(platform::joinPath(folder_, kPatchedCopy), liveName);
+    platform::renameFile(platform::joinPath(folder_, game::kPatchedCopy), liveName);
     return setAside;
 }
 
@@ -60,7 +60,7 @@ bool Configuration::restore() {
     const std::string liveName = live();
     platform::deleteFile(liveName);
     return static_cast<bool>(
-        platform::renameFile(platform::joinPath(folder_, kSetAside), liveName));
+        platform::renameFile(platform::joinPath(folder_, game::kSetAside), liveName));
 }
 
 } // namespace tavrin::build

@@ -1,6 +1,6 @@
 #include "build/GameTool.h"
 
-#include "build/WindowsProgram.h"
+#include "game/WindowsProgram.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
@@ -8,9 +8,9 @@
 
 namespace tavrin::build {
 
-GameTool::GameTool(std::string base) : layout_(gameLayout(base, platform::machineName())) {}
+GameTool::GameTool(std::string base) : layout_(game::gameLayout(base, platform::machineName())) {}
 
-GameTool::GameTool(GameLayout layout) : layout_(std::move(layout)) {}
+GameTool::GameTool(game::GameLayout layout) : layout_(std::move(layout)) {}
 
 bool GameTool::start(const std::vector<std::string>& words) {
     const std::string tool = layout_.tool();
@@ -23,7 +23,7 @@ bool GameTool::start(const std::vector<std::string>& words) {
     };
     if (!platform::fileExists(tool))
         return failed(StartFailure::Why::Missing);
-    if (layout_.native() || platform::startsWindowsPrograms() || !isWindowsProgram(tool))
+    if (layout_.native() || platform::startsWindowsPrograms() || !game::isWindowsProgram(tool))
         return process_.start(tool, arguments, folder) || failed(StartFailure::Why::Refused);
     // The game's own tool is a Windows program: here Wine runs it, in the same
     // folder, and without Wine it cannot be started. Wine starts in the tool's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/GameLayout.h"
+#include "game/GameLayout.h"
 #include "platform/Process.h"
 
 #include <chrono>
@@ -49,9 +49,9 @@ class GameTool : public Tool {
 public:
     // The tool the game folder BASE offers this machine.
     explicit GameTool(std::string base);
-    explicit GameTool(GameLayout layout);
+    explicit GameTool(game::GameLayout layout);
 
-    const GameLayout& layout() const { return layout_; }
+    const game::GameLayout& layout() const { return layout_; }
     std::optional<StartFailure> startFailure() const override { return startFailure_; }
 
     bool start(const std::vector<std::string>& arguments) override;
@@ -61,7 +61,7 @@ public:
     std::optional<int> exitCode() override;
 
 private:
-    GameLayout layout_;
+    game::GameLayout layout_;
     std::optional<StartFailure> startFailure_;
     platform::Process process_;
 };

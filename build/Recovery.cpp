@@ -1,7 +1,7 @@
 #include "build/Recovery.h"
 
 #include "build/ConfigPatch.h"
-#include "build/GamePaths.h"
+#include "game/GamePaths.h"
 #include "build/SwapJournal.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -73,12 +73,12 @@ class Recoverer {
 public:
     Recoverer(const std::string& folder, platform::LockedFile& journal, const BackupNamer& namer)
         : folder_(folder), journal_(journal), namer_(namer),
-          setAside_(platform::joinPath(folder, kSetAside)),
-          copy_(platform::joinPath(folder, kPatchedCopy)) {}
+          setAside_(platform::joinPath(folder, game::kSetAside)),
+          copy_(platform::joinPath(folder, game::kPatchedCopy)) {}
 
     Recovery run() {
         const std::vector<std::string> spellings =
-            platform::existingNames(platform::joinPath(folder_, kConfiguration));
+            platform::existingNames(platform::joinPath(folder_, game::kConfiguration));
         if (spellings.size() > 1) {
             result_.kind = Recovery::Kind::ManySpellings;
             result_.files = spellings;
@@ -87,7 +87,7 @@ public:
         const std::string text = journal_.contents();
         const std::optional<JournalEntry> entry = parseJournal(text);
         liveName_ = spellings.empty()
-                        ? (entry ? entry->liveName : std::string(kConfigurationSpelling))
+                        ? (entry ? entry->liveName : std::string(game::kConfigurationSpelling))
                         : spellings.front();
         result_.live = liveName_;
         live_ = platform::joinPath(folder_, liveName_);
@@ -183,7 +183,7 @@ private:
                 putBack();
             } else {
                 result_.kind = Recovery::Kind::UnknownSetAside;
-                result_.files = {liveName_, std::string(kSetAside)};
+                result_.files = {liveName_, std::string(game::kSetAside)};
                 return;
             }
         }
@@ -222,9 +222,9 @@ Recovery recoverConfiguration(const std::string& folder, platform::LockedFile& j
 }
 
 Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer) {
-    const std::string journalPath = platform::joinPath(folder, kJournal);
+    const std::string journalPath = platform::joinPath(folder, game::kJournal);
     if (!platform::fileExists(journalPath) &&
-        !platform::fileExists(platform::joinPath(folder, kSetAside)))
+        !platform::fileExists(platform::joinPath(folder, game::kSetAside)))
         return {};
     platform::LockedFile journal(journalPath);
     if (!journal.held())

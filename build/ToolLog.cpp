@@ -1,6 +1,6 @@
 #include "build/ToolLog.h"
 
-#include "build/GamePaths.h"
+#include "game/GamePaths.h"
 #include "platform/File.h"
 #include "platform/IoFailure.h"
 
@@ -249,7 +249,7 @@ std::optional<std::uint64_t> runStart(const std::string& folder, const ToolLogMa
 ToolLogMark markToolLog(const std::string& folder) {
     ToolLogMark mark;
     for (const std::string& name :
-         platform::existingNames(logPath(folder, std::string(kToolLog)))) {
+         platform::existingNames(logPath(folder, std::string(game::kToolLog)))) {
         if (std::optional<ToolLogMark::Seen> seen = look(folder, name))
             mark.logs.push_back(std::move(*seen));
     }
@@ -260,7 +260,7 @@ std::vector<std::string> toolErrorLines(const std::string& folder, const ToolLog
                                         std::size_t most) {
     std::vector<std::string> lines;
     for (const std::string& name :
-         platform::existingNames(logPath(folder, std::string(kToolLog)))) {
+         platform::existingNames(logPath(folder, std::string(game::kToolLog)))) {
         if (lines.size() >= most)
             break;
         try {

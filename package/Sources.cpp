@@ -1,6 +1,6 @@
 #include "package/Sources.h"
 
-#include "build/GamePaths.h"
+#include "game/GamePaths.h"
 #include "package/SourceTemplates.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -54,11 +54,11 @@ constexpr std::string_view kSplash = "splash.uc";
 constexpr std::string_view kSplashHudMutator = "SplashHUDMutator.uc";
 constexpr std::string_view kSplashNotify = "SplashNotify.uc";
 
-void writeSource(build::Cursor& cursor, const std::string& base, const std::string& name,
+void writeSource(platform::Cursor& cursor, const std::string& base, const std::string& name,
                  std::string_view fileName, std::string_view text) {
     // Written into the package's Classes folder or nowhere: never into the
     // folder the cursor happens to stand in.
-    if (!cursor.enter(build::PackagePaths(base, name).classes()))
+    if (!cursor.enter(game::PackagePaths(base, name).classes()))
         throw platform::IoFailure(platform::IoFailure::Operation::Create, std::string(fileName),
                                   platform::ErrorKind::NotFound, 0);
     const std::string path = cursor.path(fileName);
@@ -91,17 +91,17 @@ std::array<std::string_view, 3> sourceFileNames() {
     return {kSplash, kSplashHudMutator, kSplashNotify};
 }
 
-void writesplash(build::Cursor& cursor, const std::string& base, const std::string& name) {
+void writesplash(platform::Cursor& cursor, const std::string& base, const std::string& name) {
     writeSource(cursor, base, name, kSplash, splashSource(name));
 }
 
-void writeSplashHUDMutator(build::Cursor& cursor, const std::string& base, const std::string& name,
+void writeSplashHUDMutator(platform::Cursor& cursor, const std::string& base, const std::string& name,
                            bool withAudio, int tamanoLogo) {
     writeSource(cursor, base, name, kSplashHudMutator,
                 splashHudMutatorSource(name, withAudio, tamanoLogo));
 }
 
-void writesplashnotify(build::Cursor& cursor, const std::string& base, const std::string& name) {
+void writesplashnotify(platform::Cursor& cursor, const std::string& base, const std::string& name) {
     writeSource(cursor, base, name, kSplashNotify, splashNotifySource(name));
 }
 

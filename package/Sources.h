@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/Cursor.h"
+#include "platform/Cursor.h"
 
 #include <array>
 #include <string>
@@ -25,9 +25,9 @@ std::array<std::string_view, 3> sourceFileNames();
 // build's clean-up removed it) the file is made where the cursor stands. A
 // failed create, write or close throws platform::IoFailure naming the file by
 // its own name.
-void writesplash(build::Cursor& cursor, const std::string& base, const std::string& name);
-void writeSplashHUDMutator(build::Cursor& cursor, const std::string& base, const std::string& name,
+void writesplash(platform::Cursor& cursor, const std::string& base, const std::string& name);
+void writeSplashHUDMutator(platform::Cursor& cursor, const std::string& base, const std::string& name,
                            bool withAudio, int tamanoLogo);
-void writesplashnotify(build::Cursor& cursor, const std::string& base, const std::string& name);
+void writesplashnotify(platform::Cursor& cursor, const std::string& base, const std::string& name);
 
 } // namespace tavrin::package

@@ -18,18 +18,18 @@ bool isIdentifierPart(char c) {
 // Creates and fills the tree once the checks have passed; the cursor moves as
 // it goes, and a folder it cannot enter leaves the following steps where it is.
 std::optional<CopyFailure> createAndFill(const std::string& base, const PackageInputs& inputs,
-                                         build::Cursor& cursor) {
+                                         platform::Cursor& cursor) {
     // Media paths typed relative are taken from BASE, where the checks found them.
     const std::string image = cursor.path(inputs.imagePath);
     const std::string audio = cursor.path(inputs.audioPath);
     platform::createFolder(cursor.path(inputs.name));
     cursor.enter(inputs.name);
-    platform::createFolder(cursor.path(build::kClasses));
-    platform::createFolder(cursor.path(build::kSounds));
-    platform::createFolder(cursor.path(build::kTextures));
+    platform::createFolder(cursor.path(game::kClasses));
+    platform::createFolder(cursor.path(game::kSounds));
+    platform::createFolder(cursor.path(game::kTextures));
 
     // Copies land in their own folder or nowhere.
-    const build::PackagePaths package(base, inputs.name);
+    const game::PackagePaths package(base, inputs.name);
     const auto copy = [&cursor](const std::string& from, const std::string& source,
                                 const std::string& folder,
                                 std::string_view to) -> std::optional<CopyFailure> {
@@ -39,10 +39,10 @@ std::optional<CopyFailure> createAndFill(const std::string& base, const PackageI
             return CopyFailure{from, *copied.failure()};
         return std::nullopt;
     };
-    if (auto failed = copy(inputs.imagePath, image, package.textures(), build::kLogo))
+    if (auto failed = copy(inputs.imagePath, image, package.textures(), game::kLogo))
         return failed;
     if (inputs.withAudio)
-        return copy(inputs.audioPath, audio, package.sounds(), build::kAudio);
+        return copy(inputs.audioPath, audio, package.sounds(), game::kAudio);
     return std::nullopt;
 }
 
@@ -59,11 +59,11 @@ bool isValidPackageName(std::string_view name) {
 }
 
 PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& inputs,
-                       build::Cursor& cursor) {
+                       platform::Cursor& cursor) {
     PrepareOutcome outcome;
     cursor.enter(executableDir);
     outcome.base = cursor.folder();
-    const build::GamePaths game(outcome.base);
+    const game::GamePaths game(outcome.base);
 
     if (inputs.name.empty())
         outcome.problem = PrepareProblem::NoName;
@@ -89,20 +89,20 @@ PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& in
     return outcome;
 }
 
-void limpiar(const std::string& base, const std::string& name, build::Cursor& cursor) {
-    const build::PackagePaths package(base, name);
+void limpiar(const std::string& base, const std::string& name, platform::Cursor& cursor) {
+    const game::PackagePaths package(base, name);
     if (cursor.enter(package.textures()))
-        platform::deleteFile(cursor.path(build::kLogo));
+        platform::deleteFile(cursor.path(game::kLogo));
     if (cursor.enter(package.sounds()))
-        platform::deleteFile(cursor.path(build::kAudio));
+        platform::deleteFile(cursor.path(game::kAudio));
     if (cursor.enter(package.classes())) {
         for (const std::string_view source : sourceFileNames())
             platform::deleteFile(cursor.path(source));
     }
     if (cursor.enter(package.folder())) {
-        platform::removeFolder(cursor.path(build::kClasses));
-        platform::removeFolder(cursor.path(build::kTextures));
-        platform::removeFolder(cursor.path(build::kSounds));
+        platform::removeFolder(cursor.path(game::kClasses));
+        platform::removeFolder(cursor.path(game::kTextures));
+        platform::removeFolder(cursor.path(game::kSounds));
     }
     if (cursor.enter(base))
         platform::removeFolder(cursor.path(name));

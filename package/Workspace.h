@@ -1,7 +1,7 @@
 #pragma once
 
-#include "build/Cursor.h"
-#include "build/GamePaths.h"
+#include "platform/Cursor.h"
+#include "game/GamePaths.h"
 #include "platform/IoFailure.h"
 
 #include <optional>
@@ -53,7 +53,7 @@ struct PrepareOutcome {
 // reused. A copy that fails is reported (PrepareProblem::CopyFailed) and what
 // was made goes again. The cursor ends in the last folder it entered.
 PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& inputs,
-                       build::Cursor& cursor);
+                       platform::Cursor& cursor);
 
 // Whether a package name can name a folder, a package file and a class
 // qualifier in the generated sources: an identifier of at most 63 characters.
@@ -65,6 +65,6 @@ bool isValidPackageName(std::string_view name);
 // worked on from wherever the cursor stands. Ends with the cursor at `base`.
 // The game configuration is not touched here: only the build that moved it
 // aside puts it back.
-void limpiar(const std::string& base, const std::string& name, build::Cursor& cursor);
+void limpiar(const std::string& base, const std::string& name, platform::Cursor& cursor);
 
 } // namespace tavrin::package

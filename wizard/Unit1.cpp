@@ -5,8 +5,8 @@
 #include "app/RecoveryText.h"
 #include "build/BuildRun.h"
 #include "build/Configuration.h"
-#include "build/GameLayout.h"
-#include "build/GamePaths.h"
+#include "game/GameLayout.h"
+#include "game/GamePaths.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "package/Workspace.h"
@@ -293,11 +293,11 @@ void TForm1::showStep4() {
     // Below them, when a Linux server reads another configuration than
     // System\UnrealTournament.ini, which one; the lines of an earlier build
     // give way to this one's.
-    const build::GameLayout layout = build::gameLayout(state_.ruta_base, platform::machineName());
+    const game::GameLayout layout = game::gameLayout(state_.ruta_base, platform::machineName());
     QStringList lines = Memo->toPlainText().split(QLatin1Char('\n'));
     lines.remove(3, std::min<qsizetype>(serverLines_, lines.size() - 3));
     serverLines_ = 0;
-    for (const std::string& line : build::serverConfigurationLines(layout, platform::homeFolder()))
+    for (const std::string& line : game::serverConfigurationLines(layout, platform::homeFolder()))
         lines.insert(3 + serverLines_++, QString::fromStdString(line));
     Memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
@@ -326,7 +326,7 @@ void TForm1::inicializar() {
     // The game's tool where the program was started: system\ucc.exe, or on
     // Linux a native build this machine runs.
     const bool toolFound =
-        build::findGameTool(state_.cursor.folder(), platform::machineName()).has_value();
+        game::findGameTool(state_.cursor.folder(), platform::machineName()).has_value();
     botonsig->setEnabled(toolFound);
     setLabel(Label4, toolFound ? QStringLiteral("Todo parece correcto, pulsa Siguiente para "
                                                 "continuar.")
@@ -361,8 +361,8 @@ void TForm1::nextInStep2() {
     state_.tamano_logo = 256;
     if (environment_.askSize) {
         const std::string logo = platform::resolvePath(platform::joinPath(
-            build::GamePaths(state_.ruta_base).package(toStd(packageName())).textures(),
-            build::kLogo));
+            game::GamePaths(state_.ruta_base).package(toStd(packageName())).textures(),
+            game::kLogo));
         state_.tamano_logo = environment_.askSize(state_.tamano_logo, logo);
     }
     showScreen(stepScreen(Screen::Step3));
@@ -618,13 +618,13 @@ void TForm1::recoverConfiguration() {
     if (!environment_.executableDirectory)
         return;
     const std::string base = environment_.executableDirectory();
-    for (const std::string& folder : build::configurationFolders(base)) {
+    for (const std::string& folder : game::configurationFolders(base)) {
         const build::Recovery recovery = build::recoverAtStart(folder);
         // The interrupted build's package folder goes too, with only the
         // files the wizard writes in it.
         if (!recovery.package.empty() && !recovery.blocksBuilding() &&
             package::isValidPackageName(recovery.package)) {
-            build::Cursor cursor(base);
+            platform::Cursor cursor(base);
             package::limpiar(base, recovery.package, cursor);
         }
         const std::string told = recoveryText(recovery, platform::absolutePath(folder));

@@ -1,4 +1,4 @@
-#include "build/ElfProgram.h"
+#include "game/ElfProgram.h"
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
@@ -12,11 +12,11 @@
 
 namespace {
 
-using tavrin::build::Architecture;
-using tavrin::build::architectureName;
-using tavrin::build::architecturesRunOn;
-using tavrin::build::elfArchitecture;
-using tavrin::build::elfProgramArchitecture;
+using tavrin::game::Architecture;
+using tavrin::game::architectureName;
+using tavrin::game::architecturesRunOn;
+using tavrin::game::elfArchitecture;
+using tavrin::game::elfProgramArchitecture;
 using tavrin::testing::elfProgramBytes;
 using tavrin::testing::TempDir;
 using tavrin::testing::writeFile;

@@ -1,4 +1,4 @@
-#include "build/GameLayout.h"
+#include "game/GameLayout.h"
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
@@ -13,10 +13,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tavrin::build::findGameTool;
-using tavrin::build::GameLayout;
-using tavrin::build::gameLayout;
-using tavrin::build::serverConfigurationLines;
+using tavrin::game::findGameTool;
+using tavrin::game::GameLayout;
+using tavrin::game::gameLayout;
+using tavrin::game::serverConfigurationLines;
 using tavrin::testing::elfProgramBytes;
 using tavrin::testing::entries;
 using tavrin::testing::readFile;
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameLayout, NativeToolsKeepToTheGameFolder) {
     const GameLayout native = GameLayout::nativeTool("/juego", "System64", "ucc-bin-amd64",
-                                                     tavrin::build::Architecture::X86_64);
+                                                     tavrin::game::Architecture::X86_64);
     const GameLayout windows = GameLayout::windowsTool("/juego");
 
     EXPECT_EQ(native.arguments({"make", "all"}),
@@ -148,7 +148,7 @@ protected:
 
     GameLayout sixtyFourBit() const {
         return GameLayout::nativeTool(game_.str(), "System64", "ucc-bin-amd64",
-                                      tavrin::build::Architecture::X86_64);
+                                      tavrin::game::Architecture::X86_64);
     }
 
     TempDir game_;
@@ -183,7 +183,7 @@ TEST_F(CompiledPackagePlace, NothingWrittenNothingMoved) {
 TEST_F(CompiledPackagePlace, ToolsInSystemLeaveItThere) {
     writeFile(game_ / "System/milogo.u", "compiled");
     const GameLayout thirtyTwoBit =
-        GameLayout::nativeTool(game_.str(), "System", "ucc-bin", tavrin::build::Architecture::X86);
+        GameLayout::nativeTool(game_.str(), "System", "ucc-bin", tavrin::game::Architecture::X86);
 
     EXPECT_TRUE(thirtyTwoBit.placeCompiledPackage("milogo"));
     EXPECT_TRUE(GameLayout::windowsTool(game_.str()).placeCompiledPackage("milogo"));
@@ -211,7 +211,7 @@ TEST_P(ServerLines, NameWhatALinuxServerReads) {
     const GameLayout layout = folder.empty()
                                   ? GameLayout::windowsTool("/juego")
                                   : GameLayout::nativeTool("/juego", folder, "ucc-bin",
-                                                           tavrin::build::Architecture::X86_64);
+                                                           tavrin::game::Architecture::X86_64);
 
     EXPECT_EQ(serverConfigurationLines(layout, home.str()), GetParam().lines);
 }
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ServerLinesWithoutHome, OnlyTheToolsFolder) {
     const GameLayout layout = GameLayout::nativeTool("/juego", "System64", "ucc-bin-amd64",
-                                                     tavrin::build::Architecture::X86_64);
+                                                     tavrin::game::Architecture::X86_64);
     EXPECT_EQ(serverConfigurationLines(layout, ""),
               (std::vector<std::string>{"Tu servidor Linux lee System64/UnrealTournament.ini."}));
 }

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using tavrin::build::BuildOutcome;
-using tavrin::build::Cursor;
+using tavrin::platform::Cursor;
 using tavrin::testing::entries;
 using tavrin::testing::FakeClock;
 using tavrin::testing::FakeTool;

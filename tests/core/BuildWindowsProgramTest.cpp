@@ -1,4 +1,4 @@
-#include "build/WindowsProgram.h"
+#include "game/WindowsProgram.h"
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using tavrin::build::isWindowsProgram;
+using tavrin::game::isWindowsProgram;
 using tavrin::testing::TempDir;
 using tavrin::testing::windowsProgramBytes;
 using tavrin::testing::writeFile;

@@ -79,7 +79,7 @@ TEST_P(NativeToolBuild, PatchesWhatTheToolReadsAndPutsThePackageInSystem) {
     if (GetParam().homeConfiguration)
         writeFile(homeFolder_ / ".utpg/System/UnrealTournament.ini", homeIni);
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
-    build::Cursor cursor(game_.str());
+    platform::Cursor cursor(game_.str());
     const package::PrepareOutcome prepared = package::prepare(
         game_.str(),
         {name, media + "imagemagick-256-colours-64.pcx", media + "sox-mono-8-bit-22050.wav", true},

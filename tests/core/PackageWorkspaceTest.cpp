@@ -46,7 +46,7 @@ protected:
 
     // The clean-up with the cursor where `here` is; returns where it ends.
     std::string cleanUp(const fs::path& here) {
-        cursor = tavrin::build::Cursor(here.string());
+        cursor = tavrin::platform::Cursor(here.string());
         limpiar(base.string(), "milogo", cursor);
         return cursor.folder();
     }
@@ -59,7 +59,7 @@ protected:
     const std::string audio = "RIFF" + std::string(100, '\x80') + "wav";
     PackageInputs inputs{"milogo", {}, {}, true};
     bool creado = false;
-    tavrin::build::Cursor cursor{"/nonexistent"};
+    tavrin::platform::Cursor cursor{"/nonexistent"};
 };
 
 // The checks before anything is made, in their order; relative paths are

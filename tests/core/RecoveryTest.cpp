@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace build = tavrin::build;
+namespace platform = tavrin::platform;
 using Kind = build::Recovery::Kind;
 using tavrin::platform::LockedFile;
 using tavrin::testing::readFile;

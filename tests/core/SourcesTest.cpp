@@ -113,7 +113,7 @@ protected:
     fs::path base = tmp / "UT";
     fs::path classes = base / "milogo" / "Classes";
     // Where a build stands when it writes the sources.
-    tavrin::build::Cursor cursor{(base / "System").string()};
+    tavrin::platform::Cursor cursor{(base / "System").string()};
 };
 
 TEST_F(SourceWriters, WriteTheThreeSourcesIntoClasses) {

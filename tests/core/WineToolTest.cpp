@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace build = tavrin::build;
+namespace platform = tavrin::platform;
 namespace package = tavrin::package;
 using namespace std::chrono_literals;
 using tavrin::testing::entries;
@@ -152,7 +153,7 @@ TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
     if (GetParam().usersConfiguration)
         writeFile(game / "System/UnrealTournament.ini", users);
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
-    build::Cursor cursor(game.str());
+    platform::Cursor cursor(game.str());
     const package::PrepareOutcome prepared = package::prepare(
         game.str(),
         {name, media + "imagemagick-256-colours-64.pcx", media + "sox-mono-8-bit-22050.wav", true},

@@ -1,6 +1,6 @@
 #include "WizardFixture.h"
 #include "build/ConfigPatch.h"
-#include "build/GamePaths.h"
+#include "game/GamePaths.h"
 #include "build/SwapJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
@@ -313,7 +313,7 @@ TEST_F(WizardBuildTest, AMissingToolIsNamed) {
     fs::remove(game.system() / "ucc.exe");
     click("compilar");
     // The path as the system spells it, which the platform tells.
-    const std::string tool = platform::absolutePath(build::GamePaths(game.rootString()).tool());
+    const std::string tool = platform::absolutePath(game::GamePaths(game.rootString()).tool());
     expectFailedBuild(QStringLiteral("No se encuentra la herramienta del juego %1.")
                           .arg(QString::fromStdString(tool)),
                       before);

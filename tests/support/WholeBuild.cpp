@@ -11,7 +11,7 @@ std::string prepareLogoPackage(const std::string& gameBase, const std::string& n
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
     const package::PackageInputs inputs{name, media + "imagemagick-256-colours-64.pcx",
                                         media + "sox-mono-8-bit-22050.wav", true};
-    build::Cursor cursor(gameBase);
+    platform::Cursor cursor(gameBase);
     const package::PrepareOutcome prepared = package::prepare(gameBase, inputs, cursor);
     if (!prepared.created)
         throw std::runtime_error("the logo package could not be prepared in " + gameBase);
@@ -21,7 +21,7 @@ std::string prepareLogoPackage(const std::string& gameBase, const std::string& n
 build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const std::string& name,
                               const std::function<void()>& whileLive,
                               const std::function<void()>& keepAlive) {
-    build::Cursor cursor((std::filesystem::path(base) / "System").string());
+    platform::Cursor cursor((std::filesystem::path(base) / "System").string());
     build::WaitHooks hooks;
     hooks.setProgress = [&](int position) {
         if (position == 0 && whileLive)

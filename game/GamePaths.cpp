@@ -1,10 +1,10 @@
-#include "build/GamePaths.h"
+#include "game/GamePaths.h"
 
 #include "platform/FileSystem.h"
 
 #include <utility>
 
-namespace tavrin::build {
+namespace tavrin::game {
 
 PackagePaths::PackagePaths(std::string_view base, std::string_view name)
     : folder_(platform::joinPath(base, name)) {}
@@ -43,4 +43,4 @@ std::string compiledName(std::string_view name) {
     return std::string(name) + ".u";
 }
 
-} // namespace tavrin::build
+} // namespace tavrin::game

@@ -8,7 +8,7 @@
 // Which processor a Linux program is built for, read from its ELF header, and
 // which of them a machine can run. The game's native tools come in one build
 // per processor, each in a System folder of its own.
-namespace tavrin::build {
+namespace tavrin::game {
 
 enum class Architecture {
     Unknown, // not an ELF program, or built for a processor the game has no build for
@@ -39,4 +39,4 @@ std::vector<Architecture> architecturesRunOn(std::string_view machine);
 // "x86", "x86-64", "ARM", "ARM64"; "unknown".
 std::string_view architectureName(Architecture architecture);
 
-} // namespace tavrin::build
+} // namespace tavrin::game

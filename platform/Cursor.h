@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavrin::build {
+namespace tavrin::platform {
 
 // The folder the wizard's file work happens in, carried as a value instead of
 // the process's working directory: moved before each group of file operations,
@@ -33,4 +33,4 @@ private:
 // the top of the file system, a drive or a network share.
 bool isAbsolutePath(std::string_view path);
 
-} // namespace tavrin::build
+} // namespace tavrin::platform

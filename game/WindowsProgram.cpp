@@ -1,4 +1,4 @@
-#include "build/WindowsProgram.h"
+#include "game/WindowsProgram.h"
 
 #include "media/ByteFields.h"
 #include "platform/File.h"
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tavrin::build {
+namespace tavrin::game {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool isWindowsProgram(const std::string& path) {
     }
 }
 
-} // namespace tavrin::build
+} // namespace tavrin::game

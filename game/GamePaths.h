@@ -7,7 +7,7 @@
 // logo package's folder, and the full paths built from the game folder. Paths
 // are written the game's way, with backslashes; the platform layer matches
 // them without regard to case.
-namespace tavrin::build {
+namespace tavrin::game {
 
 // The game configuration as the wizard tests for it, the game's own spelling
 // (used when a file has to be named and none exists yet), the patched copy,
@@ -65,4 +65,4 @@ private:
 // The compiled package's file name, NAME.u.
 std::string compiledName(std::string_view name);
 
-} // namespace tavrin::build
+} // namespace tavrin::game

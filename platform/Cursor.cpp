@@ -1,8 +1,8 @@
-#include "build/Cursor.h"
+#include "platform/Cursor.h"
 
 #include "platform/FileSystem.h"
 
-namespace tavrin::build {
+namespace tavrin::platform {
 
 namespace {
 
@@ -43,4 +43,4 @@ std::string Cursor::path(std::string_view name) const {
     return platform::joinPath(folder_, name);
 }
 
-} // namespace tavrin::build
+} // namespace tavrin::platform

@@ -1,4 +1,4 @@
-#include "build/ElfProgram.h"
+#include "game/ElfProgram.h"
 
 #include "platform/File.h"
 #include "platform/IoFailure.h"
@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tavrin::build {
+namespace tavrin::game {
 
 namespace {
 
@@ -93,4 +93,4 @@ std::string_view architectureName(Architecture architecture) {
     return "unknown";
 }
 
-} // namespace tavrin::build
+} // namespace tavrin::game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/ElfProgram.h"
+#include "game/ElfProgram.h"
 
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@
 // with "-nohomedir", so that it reads the UnrealTournament.ini of that folder
 // and writes NAME.u there, not under the user's ~/.utpg; whatever the tool,
 // the game loads NAME.u from BASE\System, beside its own packages.
-namespace tavrin::build {
+namespace tavrin::game {
 
 class GameLayout {
 public:
@@ -97,4 +97,4 @@ std::vector<std::string> configurationFolders(const std::string& base);
 std::vector<std::string> serverConfigurationLines(const GameLayout& layout,
                                                   const std::string& home);
 
-} // namespace tavrin::build
+} // namespace tavrin::game

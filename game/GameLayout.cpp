@@ -1,12 +1,12 @@
-#include "build/GameLayout.h"
+#include "game/GameLayout.h"
 
-#include "build/GamePaths.h"
+#include "game/GamePaths.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace tavrin::build {
+namespace tavrin::game {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::vector<std::string> configurationFolders(const std::string& base) {
     return folders;
 }
 
-} // namespace tavrin::build
+} // namespace tavrin::game
