@@ -1,5 +1,8 @@
 #include "app/Application.h"
 
+#include "game/Installation.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "wizard/Unit1.h"
@@ -38,8 +41,10 @@ int runApplication(int argc, char* argv[]) {
     QTranslator translator;
     loadSpanishTranslations(application, translator);
 
-    // The state the wizard's steps share lives as long as the run.
-    WizardState state;
+    // The state the wizard's steps share lives as long as the run; the game
+    // folder it works on is decided here, once.
+    WizardState state(game::locateInstallation(
+        platform::executableDirectory(), platform::currentDirectory(), platform::machineName()));
     // The first window created is the main window; the other two wait hidden.
     TForm1 form1(state);
     TForm2 form2;

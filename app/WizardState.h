@@ -1,23 +1,31 @@
 #pragma once
 
+#include "game/Installation.h"
 #include "platform/Cursor.h"
-#include "platform/FileSystem.h"
 
 #include <string>
+#include <utility>
 
 namespace tavrin {
 
 // What the wizard's steps share for the whole run, owned by the application
 // and handed to the main window. Nothing of it is saved.
 struct WizardState {
+    explicit WizardState(game::Installation installation)
+        : game(std::move(installation)), cursor(game.base()) {}
+
+    // The game folder the whole run works on, decided at start-up, and the
+    // tool a build runs there.
+    const game::Installation game;
     int paso = 0;          // current step, 1 to 4 once the main window exists
-    std::string ruta_base; // the executable's folder, set on each Next in step 2
     int tamano_logo = 0;   // edge at which the logo is drawn: 64, 128 or 256
     bool creado = false;   // package folders created and media copied
     bool limpiado = false; // the clean-up ran since the flags were last reset
-    // Where the file work stands: the folder the program was started in until
-    // the package step moves it to the game folder.
-    platform::Cursor cursor{platform::currentDirectory()};
+    // Where the file work stands, from the game folder on.
+    platform::Cursor cursor;
+
+    // The game folder, ruta_base.
+    const std::string& ruta_base() const { return game.base(); }
 };
 
 } // namespace tavrin

@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "tests/support/Environment.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -92,7 +93,8 @@ void BM_ResultAfterTheToolEnds(benchmark::State& state) {
     std::vector<double> latencies;
     for (auto _ : state) {
         fs::remove(system / "ended.txt");
-        tavrin::build::GameTool tool(game.path().string());
+        tavrin::build::GameTool tool(
+            tavrin::testing::installationIn(game.path().string()).layout());
         tavrin::build::runMake(tool, compiled, {});
         const auto returned = Clock::now().time_since_epoch();
         long long ended = 0;

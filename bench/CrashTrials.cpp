@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         }
         if (wizard == 0) {
             ::setpgid(0, 0);
-            build::GameTool tool(base);
+            build::GameTool tool(testing::installationIn(base).layout());
             testing::buildWith(tool, base, "milogo");
             ::_exit(0);
         }

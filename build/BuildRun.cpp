@@ -1,10 +1,10 @@
 #include "build/BuildRun.h"
 
 #include "build/Configuration.h"
-#include "game/GameLayout.h"
-#include "game/GamePaths.h"
 #include "build/SwapJournal.h"
 #include "build/ToolLog.h"
+#include "game/GameLayout.h"
+#include "game/GamePaths.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
 #include "platform/File.h"
@@ -79,8 +79,8 @@ private:
 
 BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Tool& tool,
                       const WaitHooks& hooks) {
-    const game::GamePaths game(request.base);
-    const game::GameLayout layout = game::gameLayout(request.base, platform::machineName());
+    const game::GameLayout& layout = request.game.layout();
+    const game::PackagePaths package = request.game.package(request.name);
     BuildOutcome outcome;
     const auto failed = [&outcome](const platform::IoFailure& failure) {
         outcome.result = BuildOutcome::Result::IoFailed;
@@ -145,10 +145,9 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     }
 
     try {
-        package::writesplash(cursor, request.base, request.name);
-        package::writeSplashHUDMutator(cursor, request.base, request.name, request.withAudio,
-                                       request.tamanoLogo);
-        package::writesplashnotify(cursor, request.base, request.name);
+        package::writesplash(cursor, package);
+        package::writeSplashHUDMutator(cursor, package, request.withAudio, request.tamanoLogo);
+        package::writesplashnotify(cursor, package);
     } catch (const platform::IoFailure& failure) {
         return failed(failure);
     }
@@ -161,9 +160,9 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     GuardedSwap swap(configuration, journal);
     try {
         if (!ensureConfiguration(tool, configuration, hooks)) {
-            package::limpiar(request.base, request.name, cursor);
+            package::limpiar(package, cursor);
             outcome.cleanedUp = true;
-            cursor.enter(game.system() + "\\");
+            cursor.enter(request.game.paths().system() + "\\");
             outcome.result = BuildOutcome::Result::Stopped;
             return outcome;
         }
@@ -197,13 +196,13 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     outcome.toolExitCode = tool.exitCode();
 
     swap.restore();
-    package::limpiar(request.base, request.name, cursor);
+    package::limpiar(package, cursor);
     outcome.cleanedUp = true;
     // A package the tool left unfinished, stopped or failing, is its own.
     if (!make.built && !compiledBefore)
         platform::deleteFile(compiled);
     const bool placed = make.built && layout.placeCompiledPackage(request.name);
-    cursor.enter(game.system() + "\\");
+    cursor.enter(request.game.paths().system() + "\\");
 
     if (make.stopped)
         outcome.result = BuildOutcome::Result::Stopped;

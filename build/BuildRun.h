@@ -1,10 +1,11 @@
 #pragma once
 
 #include "build/ConfigCheck.h"
-#include "platform/Cursor.h"
 #include "build/GameTool.h"
 #include "build/Recovery.h"
 #include "build/ToolRuns.h"
+#include "game/Installation.h"
+#include "platform/Cursor.h"
 #include "platform/IoFailure.h"
 
 #include <optional>
@@ -16,10 +17,10 @@
 namespace tavrin::build {
 
 struct BuildRequest {
-    std::string base;      // the game folder, ruta_base
-    std::string name;      // the package name
-    bool withAudio = true; // the greeting is imported and played
-    int tamanoLogo = 256;  // the edge the logo is drawn at: 64, 128, else 256
+    game::Installation game; // the game folder and the tool a build runs there
+    std::string name;        // the package name
+    bool withAudio = true;   // the greeting is imported and played
+    int tamanoLogo = 256;    // the edge the logo is drawn at: 64, 128, else 256
 };
 
 struct BuildOutcome {
@@ -45,8 +46,8 @@ struct BuildOutcome {
     // (Result::Blocked).
     Recovery recovery;
     // The folder the tool works in, where the configuration and the journal
-    // are: the System folder, or a native tool's own (Result::Busy: the one
-    // another build is working in).
+    // are: BASE\System, or a native tool's own such as BASE\System64
+    // (Result::Busy: the one another build is working in).
     std::string configurationFolder;
     // Whether the tool's "make" run could be started, whether it had ended
     // when the wait did, and its exit code if it had ended by itself.
@@ -63,16 +64,16 @@ struct BuildOutcome {
 };
 
 // The whole build, in this order: takes the game folder for itself through
-// the journal's lock in the System folder (another build holding it: Busy,
+// the journal's lock in the tool's folder (another build holding it: Busy,
 // nothing done) and settles what an interrupted build left there (files that
 // need the user's eye: Blocked, nothing done); writes the three sources into
-// the package's Classes folder; moves the cursor into the System folder, where
+// the package's Classes folder; moves the cursor into the tool's folder, where
 // every configuration file and NAME.u are looked for and the tool runs; has
 // the tool write a configuration when there is none; writes the patched copy
 // and then the journal; swaps the copy in; runs "make all" and waits for the
 // tool's end while `hooks` drive the progress bar; puts the user's
 // configuration back, removes the journal, removes the package folder's
-// contents and moves the cursor back into the System folder. The user may stop
+// contents, puts NAME.u into BASE\System and moves the cursor there. The user may stop
 // the tool through `hooks` (Stopped): the configuration is put back and the
 // package cleaned up all the same.
 //

@@ -8,8 +8,6 @@
 
 namespace tavrin::build {
 
-GameTool::GameTool(std::string base) : layout_(game::gameLayout(base, platform::machineName())) {}
-
 GameTool::GameTool(game::GameLayout layout) : layout_(std::move(layout)) {}
 
 bool GameTool::start(const std::vector<std::string>& words) {

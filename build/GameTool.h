@@ -47,8 +47,6 @@ public:
 // runs it.
 class GameTool : public Tool {
 public:
-    // The tool the game folder BASE offers this machine.
-    explicit GameTool(std::string base);
     explicit GameTool(game::GameLayout layout);
 
     const game::GameLayout& layout() const { return layout_; }

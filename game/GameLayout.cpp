@@ -99,10 +99,6 @@ std::optional<GameLayout> findGameTool(const std::string& base, std::string_view
     return std::nullopt;
 }
 
-GameLayout gameLayout(const std::string& base, std::string_view machine) {
-    return findGameTool(base, machine).value_or(GameLayout::windowsTool(base));
-}
-
 std::vector<std::string> serverConfigurationLines(const GameLayout& layout,
                                                   const std::string& home) {
     std::vector<std::string> lines;

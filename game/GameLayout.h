@@ -37,8 +37,6 @@ public:
     // The folder the tool starts in, whose configuration it reads and where
     // it writes NAME.u: BASE\System, BASE\System64...
     std::string toolFolder() const;
-    // The tool's folder relative to BASE: "System", "System64"...
-    const std::string& toolFolderName() const { return folder_; }
     // Whether the tool works in BASE\System, as the game's Windows tool does.
     bool worksInSystem() const;
 
@@ -79,10 +77,6 @@ inline constexpr std::string_view kNativeTools[] = {
 // architecture the machine runs, else system\ucc.exe; nothing when there is
 // neither. A native tool built for another processor counts as none.
 std::optional<GameLayout> findGameTool(const std::string& base, std::string_view machine);
-
-// The same, falling back on the Windows tool's layout when the folder has no
-// tool at all (a build then finds that it cannot start it).
-GameLayout gameLayout(const std::string& base, std::string_view machine);
 
 // Every folder of the game folder `base` a tool may work in, and so hold a
 // configuration a build swaps: BASE\System and the native tools' folders

@@ -7,7 +7,7 @@
 namespace tavrin::game {
 
 PackagePaths::PackagePaths(std::string_view base, std::string_view name)
-    : folder_(platform::joinPath(base, name)) {}
+    : base_(base), name_(name), folder_(platform::joinPath(base, name)) {}
 
 std::string PackagePaths::classes() const {
     return platform::joinPath(folder_, kClasses);
@@ -25,10 +25,6 @@ GamePaths::GamePaths(std::string base) : base_(std::move(base)) {}
 
 std::string GamePaths::system() const {
     return platform::joinPath(base_, "System");
-}
-
-std::string GamePaths::tool() const {
-    return platform::joinPath(base_, "system\\ucc.exe");
 }
 
 std::string GamePaths::compiledPackage(std::string_view name) const {

@@ -38,12 +38,16 @@ class PackagePaths {
 public:
     PackagePaths(std::string_view base, std::string_view name);
 
+    const std::string& base() const { return base_; }
+    const std::string& name() const { return name_; }
     const std::string& folder() const { return folder_; }
     std::string classes() const;  // BASE\NAME\Classes
     std::string sounds() const;   // BASE\NAME\Sounds
     std::string textures() const; // BASE\NAME\Textures
 
 private:
+    std::string base_;
+    std::string name_;
     std::string folder_;
 };
 
@@ -54,7 +58,6 @@ public:
 
     const std::string& base() const { return base_; }
     std::string system() const;                               // BASE\System
-    std::string tool() const;                                 // BASE\system\ucc.exe
     std::string compiledPackage(std::string_view name) const; // BASE\System\NAME.u
     PackagePaths package(std::string_view name) const;        // BASE\NAME
 

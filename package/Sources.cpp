@@ -54,11 +54,11 @@ constexpr std::string_view kSplash = "splash.uc";
 constexpr std::string_view kSplashHudMutator = "SplashHUDMutator.uc";
 constexpr std::string_view kSplashNotify = "SplashNotify.uc";
 
-void writeSource(platform::Cursor& cursor, const std::string& base, const std::string& name,
+void writeSource(platform::Cursor& cursor, const game::PackagePaths& package,
                  std::string_view fileName, std::string_view text) {
     // Written into the package's Classes folder or nowhere: never into the
     // folder the cursor happens to stand in.
-    if (!cursor.enter(game::PackagePaths(base, name).classes()))
+    if (!cursor.enter(package.classes()))
         throw platform::IoFailure(platform::IoFailure::Operation::Create, std::string(fileName),
                                   platform::ErrorKind::NotFound, 0);
     const std::string path = cursor.path(fileName);
@@ -91,18 +91,18 @@ std::array<std::string_view, 3> sourceFileNames() {
     return {kSplash, kSplashHudMutator, kSplashNotify};
 }
 
-void writesplash(platform::Cursor& cursor, const std::string& base, const std::string& name) {
-    writeSource(cursor, base, name, kSplash, splashSource(name));
+void writesplash(platform::Cursor& cursor, const game::PackagePaths& package) {
+    writeSource(cursor, package, kSplash, splashSource(package.name()));
 }
 
-void writeSplashHUDMutator(platform::Cursor& cursor, const std::string& base, const std::string& name,
+void writeSplashHUDMutator(platform::Cursor& cursor, const game::PackagePaths& package,
                            bool withAudio, int tamanoLogo) {
-    writeSource(cursor, base, name, kSplashHudMutator,
-                splashHudMutatorSource(name, withAudio, tamanoLogo));
+    writeSource(cursor, package, kSplashHudMutator,
+                splashHudMutatorSource(package.name(), withAudio, tamanoLogo));
 }
 
-void writesplashnotify(platform::Cursor& cursor, const std::string& base, const std::string& name) {
-    writeSource(cursor, base, name, kSplashNotify, splashNotifySource(name));
+void writesplashnotify(platform::Cursor& cursor, const game::PackagePaths& package) {
+    writeSource(cursor, package, kSplashNotify, splashNotifySource(package.name()));
 }
 
 } // namespace tavrin::package

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GamePaths.h"
 #include "platform/Cursor.h"
 
 #include <array>
@@ -20,14 +21,14 @@ std::string splashNotifySource(const std::string& name); // "SplashNotify.uc"
 // The sources' file names, in the order they are written.
 std::array<std::string_view, 3> sourceFileNames();
 
-// Each writer moves the cursor into BASE\NAME\Classes\ and creates its file
-// there, replacing an earlier one. When the folder cannot be entered (a failed
-// build's clean-up removed it) the file is made where the cursor stands. A
-// failed create, write or close throws platform::IoFailure naming the file by
-// its own name.
-void writesplash(platform::Cursor& cursor, const std::string& base, const std::string& name);
-void writeSplashHUDMutator(platform::Cursor& cursor, const std::string& base, const std::string& name,
+// Each writer moves the cursor into the package's Classes folder and creates
+// its file there, replacing an earlier one. When the folder cannot be entered
+// (a failed build's clean-up removed it) nothing is written: a failed enter,
+// create, write or close throws platform::IoFailure naming the file by its
+// own name.
+void writesplash(platform::Cursor& cursor, const game::PackagePaths& package);
+void writeSplashHUDMutator(platform::Cursor& cursor, const game::PackagePaths& package,
                            bool withAudio, int tamanoLogo);
-void writesplashnotify(platform::Cursor& cursor, const std::string& base, const std::string& name);
+void writesplashnotify(platform::Cursor& cursor, const game::PackagePaths& package);
 
 } // namespace tavrin::package

@@ -17,8 +17,8 @@ bool isIdentifierPart(char c) {
 
 // Creates and fills the tree once the checks have passed; the cursor moves as
 // it goes, and a folder it cannot enter leaves the following steps where it is.
-std::optional<CopyFailure> createAndFill(const std::string& base, const PackageInputs& inputs,
-                                         platform::Cursor& cursor) {
+std::optional<CopyFailure> createAndFill(const game::PackagePaths& package,
+                                         const PackageInputs& inputs, platform::Cursor& cursor) {
     // Media paths typed relative are taken from BASE, where the checks found them.
     const std::string image = cursor.path(inputs.imagePath);
     const std::string audio = cursor.path(inputs.audioPath);
@@ -29,7 +29,6 @@ std::optional<CopyFailure> createAndFill(const std::string& base, const PackageI
     platform::createFolder(cursor.path(game::kTextures));
 
     // Copies land in their own folder or nowhere.
-    const game::PackagePaths package(base, inputs.name);
     const auto copy = [&cursor](const std::string& from, const std::string& source,
                                 const std::string& folder,
                                 std::string_view to) -> std::optional<CopyFailure> {
@@ -58,12 +57,10 @@ bool isValidPackageName(std::string_view name) {
     return true;
 }
 
-PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& inputs,
+PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
                        platform::Cursor& cursor) {
     PrepareOutcome outcome;
-    cursor.enter(executableDir);
-    outcome.base = cursor.folder();
-    const game::GamePaths game(outcome.base);
+    cursor.enter(game.base());
 
     if (inputs.name.empty())
         outcome.problem = PrepareProblem::NoName;
@@ -79,8 +76,9 @@ PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& in
     if (outcome.problem != PrepareProblem::None)
         return outcome;
 
-    if (auto failure = createAndFill(outcome.base, inputs, cursor)) {
-        limpiar(outcome.base, inputs.name, cursor);
+    const game::PackagePaths package = game.package(inputs.name);
+    if (auto failure = createAndFill(package, inputs, cursor)) {
+        limpiar(package, cursor);
         outcome.problem = PrepareProblem::CopyFailed;
         outcome.copyFailure = std::move(failure);
         return outcome;
@@ -89,8 +87,7 @@ PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& in
     return outcome;
 }
 
-void limpiar(const std::string& base, const std::string& name, platform::Cursor& cursor) {
-    const game::PackagePaths package(base, name);
+void limpiar(const game::PackagePaths& package, platform::Cursor& cursor) {
     if (cursor.enter(package.textures()))
         platform::deleteFile(cursor.path(game::kLogo));
     if (cursor.enter(package.sounds()))
@@ -104,8 +101,8 @@ void limpiar(const std::string& base, const std::string& name, platform::Cursor&
         platform::removeFolder(cursor.path(game::kTextures));
         platform::removeFolder(cursor.path(game::kSounds));
     }
-    if (cursor.enter(base))
-        platform::removeFolder(cursor.path(name));
+    if (cursor.enter(package.base()))
+        platform::removeFolder(cursor.path(package.name()));
 }
 
 } // namespace tavrin::package

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Cursor.h"
 #include "game/GamePaths.h"
+#include "platform/Cursor.h"
 #include "platform/IoFailure.h"
 
 #include <optional>
@@ -37,22 +37,19 @@ struct CopyFailure {
 
 struct PrepareOutcome {
     PrepareProblem problem = PrepareProblem::None;
-    // The game folder (ruta_base): where the cursor stands after moving into
-    // the executable's folder. Set whatever the problem.
-    std::string base;
     // The package folders exist and the media were copied (creado).
     bool created = false;
     std::optional<CopyFailure> copyFailure;
 };
 
-// Next in the package step: moves the cursor into `executableDir`, takes that
-// as BASE, checks the inputs (relative paths are taken from BASE) and, when
+// Next in the package step: moves the cursor into the game folder BASE of
+// `game`, checks the inputs (relative paths are taken from BASE) and, when
 // nothing is wrong, creates BASE\NAME with its Classes, Sounds and Textures
 // folders and copies the image to Textures\logo.pcx and, when wanted, the
 // audio to Sounds\audio.wav, replacing earlier copies. Existing folders are
 // reused. A copy that fails is reported (PrepareProblem::CopyFailed) and what
 // was made goes again. The cursor ends in the last folder it entered.
-PrepareOutcome prepare(const std::string& executableDir, const PackageInputs& inputs,
+PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
                        platform::Cursor& cursor);
 
 // Whether a package name can name a folder, a package file and a class
@@ -62,9 +59,9 @@ bool isValidPackageName(std::string_view name);
 // The clean-up `limpiar`: deletes the media and the sources and removes the
 // package folders when they are empty; files it did not make survive with the
 // folders that hold them. A folder that cannot be entered is skipped, never
-// worked on from wherever the cursor stands. Ends with the cursor at `base`.
-// The game configuration is not touched here: only the build that moved it
-// aside puts it back.
-void limpiar(const std::string& base, const std::string& name, platform::Cursor& cursor);
+// worked on from wherever the cursor stands. Ends with the cursor in the game
+// folder. The game configuration is not touched here: only the build that
+// moved it aside puts it back.
+void limpiar(const game::PackagePaths& package, platform::Cursor& cursor);
 
 } // namespace tavrin::package

@@ -112,9 +112,8 @@ protected:
 
 WizardEnvironment defaultEnvironment() {
     WizardEnvironment environment;
-    environment.executableDirectory = [] { return platform::executableDirectory(); };
-    environment.makeTool = [](const std::string& base) {
-        return std::make_unique<build::GameTool>(base);
+    environment.makeTool = [](const game::Installation& game) {
+        return std::make_unique<build::GameTool>(game.layout());
     };
     return environment;
 }
@@ -293,7 +292,7 @@ void TForm1::showStep4() {
     // Below them, when a Linux server reads another configuration than
     // System\UnrealTournament.ini, which one; the lines of an earlier build
     // give way to this one's.
-    const game::GameLayout layout = game::gameLayout(state_.ruta_base, platform::machineName());
+    const game::GameLayout& layout = state_.game.layout();
     QStringList lines = Memo->toPlainText().split(QLatin1Char('\n'));
     lines.remove(3, std::min<qsizetype>(serverLines_, lines.size() - 3));
     serverLines_ = 0;
@@ -312,7 +311,7 @@ void TForm1::setMemoLine(int index, const QString& text) {
 
 void TForm1::limpiar() {
     state_.limpiado = true;
-    package::limpiar(state_.ruta_base, toStd(packageName()), state_.cursor);
+    package::limpiar(state_.game.package(toStd(packageName())), state_.cursor);
 }
 
 // The handlers. Each runs to completion on the window's thread.
@@ -323,10 +322,9 @@ void TForm1::inicializar() {
     state_.limpiado = false;
     state_.creado = false;
     showScreen(stepScreen(Screen::Step1AtCreation));
-    // The game's tool where the program was started: system\ucc.exe, or on
-    // Linux a native build this machine runs.
-    const bool toolFound =
-        game::findGameTool(state_.cursor.folder(), platform::machineName()).has_value();
+    // The game's tool in the game folder: system\ucc.exe, or on Linux a
+    // native build this machine runs.
+    const bool toolFound = state_.game.hasTool();
     botonsig->setEnabled(toolFound);
     setLabel(Label4, toolFound ? QStringLiteral("Todo parece correcto, pulsa Siguiente para "
                                                 "continuar.")
@@ -360,9 +358,8 @@ void TForm1::nextInStep2() {
     checksound->hide();
     state_.tamano_logo = 256;
     if (environment_.askSize) {
-        const std::string logo = platform::resolvePath(platform::joinPath(
-            game::GamePaths(state_.ruta_base).package(toStd(packageName())).textures(),
-            game::kLogo));
+        const std::string logo = platform::resolvePath(
+            platform::joinPath(state_.game.package(toStd(packageName())).textures(), game::kLogo));
         state_.tamano_logo = environment_.askSize(state_.tamano_logo, logo);
     }
     showScreen(stepScreen(Screen::Step3));
@@ -377,8 +374,7 @@ bool TForm1::preparePackage() {
     inputs.audioPath = toStd(ruta_audio->text());
     inputs.withAudio = checksound->isChecked();
     const package::PrepareOutcome outcome =
-        package::prepare(environment_.executableDirectory(), inputs, state_.cursor);
-    state_.ruta_base = outcome.base;
+        package::prepare(state_.game.paths(), inputs, state_.cursor);
     switch (outcome.problem) {
     case package::PrepareProblem::NoName:
         showMessage(QStringLiteral("Pon un nombre para el logo."));
@@ -537,9 +533,9 @@ void TForm1::compila() {
         usable();
         return;
     }
-    const build::BuildRequest request{state_.ruta_base, toStd(packageName()),
-                                      checksound->isChecked(), state_.tamano_logo};
-    const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.ruta_base);
+    const build::BuildRequest request{state_.game, toStd(packageName()), checksound->isChecked(),
+                                      state_.tamano_logo};
+    const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.game);
     const build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
     if (outcome.cleanedUp)
         state_.limpiado = true;
@@ -615,17 +611,14 @@ bool TForm1::askToStop() {
 }
 
 void TForm1::recoverConfiguration() {
-    if (!environment_.executableDirectory)
-        return;
-    const std::string base = environment_.executableDirectory();
-    for (const std::string& folder : game::configurationFolders(base)) {
+    for (const std::string& folder : state_.game.configurationFolders()) {
         const build::Recovery recovery = build::recoverAtStart(folder);
         // The interrupted build's package folder goes too, with only the
         // files the wizard writes in it.
         if (!recovery.package.empty() && !recovery.blocksBuilding() &&
             package::isValidPackageName(recovery.package)) {
-            platform::Cursor cursor(base);
-            package::limpiar(base, recovery.package, cursor);
+            platform::Cursor cursor(state_.game.base());
+            package::limpiar(state_.game.package(recovery.package), cursor);
         }
         const std::string told = recoveryText(recovery, platform::absolutePath(folder));
         if (!told.empty())

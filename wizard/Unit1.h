@@ -27,15 +27,14 @@ struct StepScreen;
 // Where the wizard finds the world around it. The program uses the real
 // folders, windows and tool; tests give their own.
 struct WizardEnvironment {
-    std::function<std::string()> executableDirectory;
     // Opens the size chooser modally, starting from `size`, with the logo
     // file `logo` to preview; returns the size chosen, or `size` when the
     // window was closed without a choice. Empty: the size stays.
     std::function<int(int size, const std::string& logo)> askSize;
     // Opens the About window modally; it hides `mainWindow` when it shows.
     std::function<void(QWidget* mainWindow)> showAbout;
-    // The game tool a build in the game folder `base` runs.
-    std::function<std::unique_ptr<build::Tool>(const std::string& base)> makeTool;
+    // The game tool a build in the game installation runs.
+    std::function<std::unique_ptr<build::Tool>(const game::Installation& game)> makeTool;
 };
 
 WizardEnvironment defaultEnvironment();

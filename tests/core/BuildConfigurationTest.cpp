@@ -5,6 +5,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -197,7 +198,7 @@ protected:
 };
 
 TEST_F(BuildConfigurationWithTool, GetsTheDefaultConfigurationFromTheTool) {
-    GameTool tool(game_.rootString());
+    GameTool tool(tavrin::testing::installationIn(game_.rootString()).layout());
     int keptAlive = 0;
 
     ensureConfiguration(tool, configuration_, {nullptr, [&] { ++keptAlive; }});
@@ -208,7 +209,7 @@ TEST_F(BuildConfigurationWithTool, GetsTheDefaultConfigurationFromTheTool) {
 
 TEST_F(BuildConfigurationWithTool, ReturnsWhenTheToolEndsWithoutOne) {
     tavrin::testing::setVariable("UCC_STANDIN_NO_CONFIG", "1");
-    GameTool tool(game_.rootString());
+    GameTool tool(tavrin::testing::installationIn(game_.rootString()).layout());
 
     ensureConfiguration(tool, configuration_, {});
 

@@ -119,7 +119,7 @@ TEST_F(CrashSafety, KilledWhileTheToolRuns) {
         ::setpgid(0, 0);
         ::close(report[0]);
         tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "60000");
-        build::GameTool tool(base_);
+        build::GameTool tool(tavrin::testing::installationIn(base_).layout());
         bool told = false;
         const auto tell = [&] {
             if (told)
@@ -168,7 +168,7 @@ TEST_F(CrashSafety, TwoBuildsAtOnceInOneGameFolder) {
         const pid_t child = ::fork();
         if (child == 0) {
             tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "1500");
-            build::GameTool tool(base_);
+            build::GameTool tool(tavrin::testing::installationIn(base_).layout());
             const auto outcome = tavrin::testing::buildWith(tool, base_, kName);
             ::_exit(static_cast<int>(outcome.result));
         }

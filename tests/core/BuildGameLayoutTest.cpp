@@ -1,4 +1,5 @@
 #include "game/GameLayout.h"
+#include "game/Installation.h"
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using tavrin::game::findGameTool;
 using tavrin::game::GameLayout;
-using tavrin::game::gameLayout;
+using tavrin::game::Installation;
 using tavrin::game::serverConfigurationLines;
 using tavrin::testing::elfProgramBytes;
 using tavrin::testing::entries;
@@ -55,7 +56,9 @@ TEST_P(ToolChoice, PicksWhatTheMachineRuns) {
 
     if (GetParam().chosen.empty()) {
         EXPECT_FALSE(found.has_value()) << found->tool();
-        EXPECT_FALSE(gameLayout(game.str(), GetParam().machine).native())
+        const Installation installation = Installation::probe(game.str(), GetParam().machine);
+        EXPECT_FALSE(installation.hasTool());
+        EXPECT_FALSE(installation.layout().native())
             << "with no tool, a build tries the Windows one";
         return;
     }
@@ -125,6 +128,48 @@ INSTANTIATE_TEST_SUITE_P(
                    "system\\ucc.exe"},
         ChoiceCase{"Nothing", "x86_64", {}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The game folder of a whole run is decided once, at start-up: the folder
+// that holds the program when the game is there, else the working directory.
+struct LocateCase {
+    const char* name;
+    bool toolBesideTheProgram;
+    bool toolInTheWorkingDirectory;
+    // The folder chosen: true for the program's, false for the working one.
+    bool programsFolder;
+    bool hasTool;
+};
+
+void PrintTo(const LocateCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class InstallationLocation : public ::testing::TestWithParam<LocateCase> {};
+
+TEST_P(InstallationLocation, IsDecidedOnce) {
+    TempDir program;
+    TempDir working;
+    fs::create_directories(program / "System");
+    fs::create_directories(working / "System");
+    if (GetParam().toolBesideTheProgram)
+        writeFile(program / "System" / "ucc.exe", kWindows);
+    // Spelled in another case: names are matched without regard to it.
+    if (GetParam().toolInTheWorkingDirectory)
+        writeFile(working / "SYSTEM" / "UCC.EXE", kWindows);
+
+    const Installation found =
+        tavrin::game::locateInstallation(program.str(), working.str(), "x86_64");
+
+    EXPECT_EQ(found.base(), GetParam().programsFolder ? program.str() : working.str());
+    EXPECT_EQ(found.hasTool(), GetParam().hasTool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstallationLocation,
+                         ::testing::Values(LocateCase{"BesideTheProgram", true, false, true, true},
+                                           LocateCase{"Both", true, true, true, true},
+                                           LocateCase{"WhereStarted", false, true, false, true},
+                                           LocateCase{"Neither", false, false, false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(GameLayout, NativeToolsKeepToTheGameFolder) {
     const GameLayout native = GameLayout::nativeTool("/juego", "System64", "ucc-bin-amd64",

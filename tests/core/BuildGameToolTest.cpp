@@ -4,6 +4,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,7 @@ using tavrin::testing::writeFile;
 TEST(GameTool, CountsAsEndedWhenItCannotStart) {
     TempDir noGame;
     fs::create_directories(noGame / "System");
-    GameTool tool(noGame.str());
+    GameTool tool(tavrin::testing::installationIn(noGame.str()).layout());
 
     EXPECT_TRUE(tool.hasEnded()) << "never started";
     EXPECT_FALSE(tool.start({}));
@@ -38,7 +39,7 @@ TEST(GameTool, RunsInTheSystemFolder) {
     writeFile(game.system() / "Default.ini", "[Engine.Engine]\r\n");
     TempDir elsewhere;
     fs::current_path(elsewhere.path());
-    GameTool tool(game.rootString());
+    GameTool tool(tavrin::testing::installationIn(game.rootString()).layout());
 
     ASSERT_TRUE(tool.start({}));
     EXPECT_TRUE(tool.waitForEnd(60s));
@@ -50,7 +51,7 @@ TEST(GameTool, RunsInTheSystemFolder) {
 TEST(GameTool, WaitsForItsEnd) {
     GameFolder game{{.tool = ToolPlacement::Link}};
     tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "1000");
-    GameTool tool(game.rootString());
+    GameTool tool(tavrin::testing::installationIn(game.rootString()).layout());
 
     const bool started = tool.start({});
     tavrin::testing::clearVariable("UCC_STANDIN_DELAY_BEFORE_MS");

@@ -56,8 +56,9 @@ protected:
     }
 
     BuildOutcome build() {
-        return tavrin::build::runBuild({base_, "milogo", true, 128}, cursor_, tool_,
-                                       {nullptr, nullptr, clock_.function(), stopRequested_});
+        return tavrin::build::runBuild(
+            {tavrin::testing::installationIn(base_), "milogo", true, 128}, cursor_, tool_,
+            {nullptr, nullptr, clock_.function(), stopRequested_});
     }
 
     std::string cursorFolder() const { return tavrin::platform::resolvePath(cursor_.folder()); }

@@ -51,7 +51,7 @@ constexpr const char* kReportVariable = "TAVRIN_KILLED_BUILD_REPORT";
 
 // The second copy: builds until it is killed.
 [[noreturn]] void buildUntilKilled(const std::string& base, const std::string& report) {
-    build::GameTool tool(base);
+    build::GameTool tool(tavrin::testing::installationIn(base).layout());
     bool told = false;
     const auto tell = [&] {
         if (told)

@@ -81,12 +81,12 @@ TEST_P(NativeToolBuild, PatchesWhatTheToolReadsAndPutsThePackageInSystem) {
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
     platform::Cursor cursor(game_.str());
     const package::PrepareOutcome prepared = package::prepare(
-        game_.str(),
+        tavrin::game::GamePaths(game_.str()),
         {name, media + "imagemagick-256-colours-64.pcx", media + "sox-mono-8-bit-22050.wav", true},
         cursor);
     ASSERT_TRUE(prepared.created);
 
-    build::GameTool gameTool(prepared.base);
+    build::GameTool gameTool(tavrin::testing::installationIn(game_.str()).layout());
     ASSERT_TRUE(gameTool.layout().native());
     std::string live;
     build::WaitHooks hooks;
@@ -94,8 +94,8 @@ TEST_P(NativeToolBuild, PatchesWhatTheToolReadsAndPutsThePackageInSystem) {
         if (position == 0)
             live = readFile(folder / "UnrealTournament.ini");
     };
-    const build::BuildOutcome outcome =
-        build::runBuild({prepared.base, name, true, 128}, cursor, gameTool, hooks);
+    const build::BuildOutcome outcome = build::runBuild(
+        {tavrin::testing::installationIn(game_.str()), name, true, 128}, cursor, gameTool, hooks);
     EXPECT_TRUE(gameTool.waitForEnd(60s));
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);
@@ -149,7 +149,7 @@ TEST(NativeToolBuildChoice, NativeToolRunsBeforeWine) {
     writeFile(game / "System/UnrealTournament.ini", kUsers);
     const std::string base = support::prepareLogoPackage(game.str(), "milogo");
 
-    build::GameTool tool(base);
+    build::GameTool tool(tavrin::testing::installationIn(base).layout());
     const build::BuildOutcome outcome = support::buildWith(tool, base, "milogo");
     EXPECT_TRUE(tool.waitForEnd(60s));
 

@@ -38,16 +38,15 @@ protected:
 
     void prepare() {
         const PrepareOutcome outcome =
-            tavrin::package::prepare((tmp / "UT").string(), inputs, cursor);
+            tavrin::package::prepare(tavrin::game::GamePaths(base.string()), inputs, cursor);
         EXPECT_EQ(outcome.problem, PrepareProblem::None);
-        EXPECT_EQ(outcome.base, base.string());
         creado = outcome.created;
     }
 
     // The clean-up with the cursor where `here` is; returns where it ends.
     std::string cleanUp(const fs::path& here) {
         cursor = tavrin::platform::Cursor(here.string());
-        limpiar(base.string(), "milogo", cursor);
+        limpiar(tavrin::game::PackagePaths(base.string(), "milogo"), cursor);
         return cursor.folder();
     }
 
@@ -84,10 +83,9 @@ TEST_P(PrepareChecks, StopAtTheFirstProblemAndMakeNothing) {
     fs::create_directories(system / "Carpeta.u");
 
     const PrepareOutcome outcome =
-        tavrin::package::prepare((tmp / "UT").string(), GetParam().inputs, cursor);
+        tavrin::package::prepare(tavrin::game::GamePaths(base.string()), GetParam().inputs, cursor);
 
     EXPECT_EQ(outcome.problem, GetParam().problem);
-    EXPECT_EQ(outcome.base, base.string());
     EXPECT_EQ(outcome.created, GetParam().problem == PrepareProblem::None);
     const std::set<std::string> made = entries(base);
     EXPECT_EQ(made.size(), GetParam().problem == PrepareProblem::None ? 4U : 3U);
@@ -188,7 +186,8 @@ TEST_F(PackageWorkspace, AMediaCopyThatFailsIsReportedAndUndone) {
     fs::permissions(base / "fotos" / "logo.pcx", fs::perms::none);
     inputs.imagePath = "fotos\\logo.pcx";
 
-    const auto outcome = tavrin::package::prepare(base.string(), inputs, cursor);
+    const auto outcome =
+        tavrin::package::prepare(tavrin::game::GamePaths(base.string()), inputs, cursor);
 
     EXPECT_EQ(outcome.problem, tavrin::package::PrepareProblem::CopyFailed);
     ASSERT_TRUE(outcome.copyFailure.has_value());

@@ -114,12 +114,13 @@ protected:
     fs::path classes = base / "milogo" / "Classes";
     // Where a build stands when it writes the sources.
     tavrin::platform::Cursor cursor{(base / "System").string()};
+    const tavrin::game::PackagePaths package{base.string(), "milogo"};
 };
 
 TEST_F(SourceWriters, WriteTheThreeSourcesIntoClasses) {
-    writesplash(cursor, base.string(), "milogo");
-    writeSplashHUDMutator(cursor, base.string(), "milogo", false, 128);
-    writesplashnotify(cursor, base.string(), "milogo");
+    writesplash(cursor, package);
+    writeSplashHUDMutator(cursor, package, false, 128);
+    writesplashnotify(cursor, package);
 
     EXPECT_EQ(readFile(classes / "splash.uc"), splashSource("milogo"));
     EXPECT_EQ(readFile(classes / "SplashHUDMutator.uc"),
@@ -135,7 +136,7 @@ TEST_F(SourceWriters, ReplaceAnEarlierLongerSourceWhateverItsCase) {
     const std::string old(20000, 'x');
     writeFile(base / "MILOGO" / "classes" / "SPLASHHUDMUTATOR.UC", old);
 
-    writeSplashHUDMutator(cursor, base.string(), "milogo", true, 64);
+    writeSplashHUDMutator(cursor, package, true, 64);
 
     const fs::path folder = base / "MILOGO" / "classes";
     EXPECT_EQ(readFile(folder / "SPLASHHUDMUTATOR.UC"), splashHudMutatorSource("milogo", true, 64));
@@ -150,7 +151,7 @@ TEST_F(SourceWriters, WithoutTheFolderNothingIsWritten) {
     fs::remove_all(base / "milogo");
     const auto before = tavrin::testing::entries(base / "System");
 
-    const auto failure = failureOf([&] { writesplash(cursor, base.string(), "milogo"); });
+    const auto failure = failureOf([&] { writesplash(cursor, package); });
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->operation(), IoFailure::Operation::Create);
@@ -162,7 +163,7 @@ TEST_F(SourceWriters, WithoutTheFolderNothingIsWritten) {
 TEST_F(SourceWriters, AFileThatCannotBeCreatedIsAnIoFailure) {
     fs::create_directory(classes / "splash.uc");
 
-    const auto failure = failureOf([&] { writesplash(cursor, base.string(), "milogo"); });
+    const auto failure = failureOf([&] { writesplash(cursor, package); });
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->operation(), IoFailure::Operation::Create);
@@ -174,7 +175,7 @@ TEST_F(SourceWriters, AFullDiskIsAnIoFailure) {
         GTEST_SKIP() << "no /dev/full here";
     fs::create_symlink("/dev/full", classes / "SplashNotify.uc");
 
-    const auto failure = failureOf([&] { writesplashnotify(cursor, base.string(), "milogo"); });
+    const auto failure = failureOf([&] { writesplashnotify(cursor, package); });
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(failure->operation() == IoFailure::Operation::Write ||

@@ -12,6 +12,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -71,7 +72,7 @@ protected:
 TEST_F(WindowsToolLaunch, GoesThroughWineInTheSystemFolderWithNoInput) {
     writeFile(game_ / "System/ucc.exe", kWindowsProgram);
     installFakeWine();
-    build::GameTool tool(".");
+    build::GameTool tool(tavrin::testing::installationIn(".").layout());
 
     ASSERT_TRUE(tool.start({"make", "all"}));
     EXPECT_TRUE(tool.waitForEnd(60s));
@@ -86,7 +87,7 @@ TEST_F(WindowsToolLaunch, GoesThroughWineInTheSystemFolderWithNoInput) {
 TEST_F(WindowsToolLaunch, CannotStartWithoutWine) {
     writeFile(game_ / "System/ucc.exe", kWindowsProgram);
     tavrin::testing::setVariable("PATH", (bin_ / "empty").c_str());
-    build::GameTool tool(game_.str());
+    build::GameTool tool(tavrin::testing::installationIn(game_.str()).layout());
 
     EXPECT_FALSE(tool.start({"make", "all"}));
     EXPECT_TRUE(tool.hasEnded());
@@ -110,7 +111,7 @@ class NotAWindowsProgram : public WindowsToolLaunch,
 TEST_P(NotAWindowsProgram, IsNotHandedToWine) {
     writeFile(game_ / "System/ucc.exe", GetParam().bytes);
     installFakeWine();
-    build::GameTool tool(game_.str());
+    build::GameTool tool(tavrin::testing::installationIn(game_.str()).layout());
 
     EXPECT_FALSE(tool.start({"make", "all"}));
     EXPECT_TRUE(tool.hasEnded());
@@ -155,20 +156,20 @@ TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
     platform::Cursor cursor(game.str());
     const package::PrepareOutcome prepared = package::prepare(
-        game.str(),
+        tavrin::game::GamePaths(game.str()),
         {name, media + "imagemagick-256-colours-64.pcx", media + "sox-mono-8-bit-22050.wav", true},
         cursor);
     ASSERT_TRUE(prepared.created);
 
-    build::GameTool tool(prepared.base);
+    build::GameTool tool(tavrin::testing::installationIn(game.str()).layout());
     std::string live;
     build::WaitHooks hooks;
     hooks.setProgress = [&](int position) {
         if (position == 0)
             live = readFile(game / "System/UnrealTournament.ini");
     };
-    const build::BuildOutcome outcome =
-        build::runBuild({prepared.base, name, true, 128}, cursor, tool, hooks);
+    const build::BuildOutcome outcome = build::runBuild(
+        {tavrin::testing::installationIn(game.str()), name, true, 128}, cursor, tool, hooks);
     EXPECT_TRUE(tool.waitForEnd(120s));
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);

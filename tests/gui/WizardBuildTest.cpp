@@ -1,7 +1,7 @@
 #include "WizardFixture.h"
 #include "build/ConfigPatch.h"
-#include "game/GamePaths.h"
 #include "build/SwapJournal.h"
+#include "game/GamePaths.h"
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
 #include "tests/support/Environment.h"
@@ -313,7 +313,8 @@ TEST_F(WizardBuildTest, AMissingToolIsNamed) {
     fs::remove(game.system() / "ucc.exe");
     click("compilar");
     // The path as the system spells it, which the platform tells.
-    const std::string tool = platform::absolutePath(game::GamePaths(game.rootString()).tool());
+    const std::string tool =
+        platform::absolutePath(installationIn(game.rootString()).layout().tool());
     expectFailedBuild(QStringLiteral("No se encuentra la herramienta del juego %1.")
                           .arg(QString::fromStdString(tool)),
                       before);
@@ -409,7 +410,7 @@ TEST_F(WizardBuildTest, StartingAfterACrashPutsTheConfigurationBack) {
 
     QElapsedTimer timer;
     timer.start();
-    state = std::make_unique<WizardState>();
+    state = std::make_unique<WizardState>(installationIn(game.rootString()));
     form = std::make_unique<TForm1>(*state, environment());
     EXPECT_LT(timer.elapsed(), 1000);
 

@@ -7,6 +7,7 @@
 #include "tests/support/HeldTool.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
 #include "wizard/Unit1.h"
 
 #include <QAbstractButton>
@@ -67,7 +68,6 @@ protected:
 
     WizardEnvironment environment() {
         WizardEnvironment env;
-        env.executableDirectory = [this] { return game.rootString(); };
         env.askSize = [this](int size, const std::string& logo) {
             ++sizeChooserOpenings;
             sizeOffered = size;
@@ -80,20 +80,24 @@ protected:
         };
         // The game's tool (the stand-in), held here too, so that one a build
         // left running is stopped when the test ends.
-        env.makeTool = [this](const std::string& base) -> std::unique_ptr<build::Tool> {
+        env.makeTool =
+            [this](const game::Installation& installation) -> std::unique_ptr<build::Tool> {
             std::shared_ptr<build::Tool> tool = nextTool;
             if (tool == nullptr)
-                tool = std::make_shared<build::GameTool>(base);
+                tool = std::make_shared<build::GameTool>(installation.layout());
             tools.push_back(tool);
             return std::make_unique<HeldTool>(tool);
         };
         return env;
     }
 
-    // Starts the program anew: a fresh state, taken where the program is started.
-    TForm1& open() {
+    // Starts the program anew in the game folder: a fresh state.
+    TForm1& open() { return open(installationIn(game.rootString())); }
+
+    // The same with the game folder the start-up found.
+    TForm1& open(const game::Installation& installation) {
         form.reset();
-        state = std::make_unique<WizardState>();
+        state = std::make_unique<WizardState>(installation);
         form = std::make_unique<TForm1>(*state, environment());
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));

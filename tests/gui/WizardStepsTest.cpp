@@ -1,4 +1,6 @@
 #include "WizardFixture.h"
+#include "game/Installation.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "tests/support/Media.h"
 #include "wizard/OpenDialog.h"
@@ -145,18 +147,28 @@ TEST_F(WizardStepsTest, WithoutTheGameToolTheWizardCannotStart) {
     EXPECT_EQ(screen(), step1AtCreation(false));
 }
 
-TEST_F(WizardStepsTest, TheToolIsLookedForWhereTheProgramWasStarted) {
-    // Started elsewhere: the tool beside the executable does not count.
+// The game folder is decided once, at start-up: a program placed in the game
+// folder and started from elsewhere finds the game, and builds there.
+TEST_F(WizardStepsTest, TheGameFolderIsTheOneFoundAtStartUp) {
     TempDir elsewhere;
     fs::current_path(elsewhere.path());
-    open();
-    EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
+    open(game::locateInstallation(game.rootString(), platform::currentDirectory(),
+                                  platform::machineName()));
+    EXPECT_TRUE(child<QPushButton>("botonsig")->isEnabled());
+    click("botonsig");
+    fillStep2(QStringLiteral("milogo"), game.picture(), game.sound());
+    click("botonsig");
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state->paso, 3);
+    EXPECT_TRUE(fs::exists(game.root() / "milogo" / "Textures" / "logo.pcx"));
+    EXPECT_FALSE(fs::exists(elsewhere / "milogo"));
     form.reset();
 
-    // Started in a folder whose system\ucc.exe is spelled in another case.
-    writeFile(elsewhere / "SYSTEM" / "UCC.EXE", "tool");
-    open();
-    EXPECT_TRUE(child<QPushButton>("botonsig")->isEnabled());
+    // Started in a folder without the game, with no game beside the program.
+    TempDir noGame;
+    open(game::locateInstallation(noGame.str(), platform::currentDirectory(),
+                                  platform::machineName()));
+    EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
 }
 
 // On Linux the game's native tool counts too, when it is built for this
@@ -292,8 +304,8 @@ TEST_P(Step2ChecksTest, TheFirstFailingCheckShowsItsMessage) {
         EXPECT_FALSE(state->creado);
         EXPECT_EQ(child<QLineEdit>("nombre_logo")->text(), c.name) << "the fields stay as typed";
     }
-    // The first check moved to the executable's folder whatever came after.
-    EXPECT_EQ(fs::path(state->ruta_base), fs::canonical(game.root()));
+    // The game folder stays the one decided at start-up, whatever came after.
+    EXPECT_EQ(fs::path(state->ruta_base()), fs::canonical(game.root()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

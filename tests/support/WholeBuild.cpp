@@ -1,21 +1,28 @@
 #include "tests/support/WholeBuild.h"
 
+#include "game/Installation.h"
 #include "package/Workspace.h"
+#include "platform/Process.h"
 #include "tests/support/Files.h"
 
 #include <stdexcept>
 
 namespace tavrin::testing {
 
+game::Installation installationIn(const std::string& base) {
+    return game::Installation::probe(base, platform::machineName());
+}
+
 std::string prepareLogoPackage(const std::string& gameBase, const std::string& name) {
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
     const package::PackageInputs inputs{name, media + "imagemagick-256-colours-64.pcx",
                                         media + "sox-mono-8-bit-22050.wav", true};
     platform::Cursor cursor(gameBase);
-    const package::PrepareOutcome prepared = package::prepare(gameBase, inputs, cursor);
+    const package::PrepareOutcome prepared =
+        package::prepare(game::GamePaths(gameBase), inputs, cursor);
     if (!prepared.created)
         throw std::runtime_error("the logo package could not be prepared in " + gameBase);
-    return prepared.base;
+    return gameBase;
 }
 
 build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const std::string& name,
@@ -28,12 +35,12 @@ build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const 
             whileLive();
     };
     hooks.keepAlive = keepAlive;
-    return build::runBuild({base, name, true, 128}, cursor, tool, hooks);
+    return build::runBuild({installationIn(base), name, true, 128}, cursor, tool, hooks);
 }
 
 bool buildOnce(const std::string& base, const std::string& name,
                const std::function<void()>& whileLive) {
-    build::GameTool tool(base);
+    build::GameTool tool(installationIn(base).layout());
     return buildWith(tool, base, name, whileLive).result == build::BuildOutcome::Result::Built;
 }
 

@@ -12,6 +12,9 @@
 // one and check that the next brings the user's configuration back.
 namespace tavrin::testing {
 
+// The game installation in BASE as the program finds it on this machine.
+game::Installation installationIn(const std::string& base);
+
 // The logo package `name` as "Compilar" finds it, prepared in the game folder
 // `gameBase` from the committed sample media; returns BASE.
 std::string prepareLogoPackage(const std::string& gameBase, const std::string& name);
