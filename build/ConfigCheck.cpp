@@ -1,7 +1,11 @@
 #include "build/ConfigCheck.h"
 
+#include "common/Ascii.h"
+#include "common/Lines.h"
+
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace tavrin::build {
 
@@ -25,28 +29,12 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// Calls `line` with each line as the patch reads it: ended by CR, CR LF, or
-// (when `lineFeeds`) by a lone LF too.
+// Whether `line` holds for a line of `text`, split as the patch reads it
+// (ended by CR or CR LF) or, when `lineFeeds`, at a lone LF too.
 template <class Each> bool anyLine(std::string_view text, bool lineFeeds, Each&& line) {
-    while (!text.empty()) {
-        std::size_t end = text.find_first_of(lineFeeds ? "\r\n" : "\r");
-        const std::string_view current = text.substr(0, end);
-        if (line(current))
-            return true;
-        if (end == std::string_view::npos)
-            break;
-        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        text.remove_prefix(end + 1);
-    }
-    return false;
+    const std::vector<std::string_view> lines = common::splitLines(
+        text, lineFeeds ? common::LineEnds::Any : common::LineEnds::CarriageReturn);
+    return std::any_of(lines.begin(), lines.end(), line);
 }
 
 } // namespace
@@ -57,7 +45,7 @@ ConfigurationCheck checkConfiguration(std::string_view bytes) {
         check.problem = ConfigurationCheck::Problem::Utf16;
         return check;
     }
-    const std::size_t end = bytes.find('\x1a');
+    const std::size_t end = bytes.find(kEndOfText);
     const std::string_view read = bytes.substr(0, end);
     const auto exact = [](std::string_view line) { return line == kAnchorLine; };
     if (anyLine(read, false, exact))
@@ -72,14 +60,16 @@ ConfigurationCheck checkConfiguration(std::string_view bytes) {
     }
     if (anyLine(read, true, [&check](std::string_view line) {
             const std::string_view core = trimmed(line);
-            if (!sameIgnoringCase(core, kAnchorLine) &&
-                !sameIgnoringCase(trimmed(core.substr(0, core.find('='))), "EditPackages"))
+            if (!common::equalsIgnoringCase(core, kAnchorLine) &&
+                !common::equalsIgnoringCase(trimmed(core.substr(0, core.find('='))),
+                                            kEditPackagesKey))
                 return false;
-            if (!sameIgnoringCase(core, kAnchorLine)) {
+            if (!common::equalsIgnoringCase(core, kAnchorLine)) {
                 // EditPackages = UTBrowser, with blanks around the sign.
                 const auto sign = core.find('=');
                 if (sign == std::string_view::npos ||
-                    !sameIgnoringCase(trimmed(core.substr(sign + 1)), "UTBrowser"))
+                    !common::equalsIgnoringCase(trimmed(core.substr(sign + 1)),
+                                                kAnchorLine.substr(kEditPackages.size())))
                     return false;
             }
             check.seen = std::string(line);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "build/ConfigFormat.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,9 +26,6 @@ struct ConfigurationCheck {
     Problem problem = Problem::None;
     std::string seen;
 };
-
-// The line the patch adds a package after, exactly.
-inline constexpr std::string_view kAnchorLine = "EditPackages=UTBrowser";
 
 ConfigurationCheck checkConfiguration(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "build/ConfigPatch.h"
 
+#include "build/ConfigFormat.h"
 #include "platform/File.h"
 
 #include <algorithm>
@@ -13,10 +14,9 @@ namespace tavrin::build {
 
 namespace {
 
-constexpr std::string_view kAnchor = "EditPackages=UTBrowser";
-// The anchor with the CR that ends its line.
-constexpr std::string_view kAnchorLine = "EditPackages=UTBrowser\r";
-constexpr char kEndOfText = 26;
+// The anchor line with the CR that ends it.
+constexpr std::string_view kAnchorWithItsEnd = "EditPackages=UTBrowser\r";
+static_assert(kAnchorWithItsEnd.substr(0, kAnchorLine.size()) == kAnchorLine);
 constexpr std::size_t kChunkSize = std::size_t{1} << 16;
 
 constexpr std::uint64_t kLowBits = 0x7f7f7f7f7f7f7f7fULL;
@@ -139,12 +139,12 @@ public:
 
     const char* next() {
         for (;;) {
-            const std::size_t at = text_.find(kAnchorLine, from_);
+            const std::size_t at = text_.find(kAnchorWithItsEnd, from_);
             if (at == std::string_view::npos)
                 return nullptr;
             from_ = at + 1;
             if (startsALine(at))
-                return text_.data() + at + kAnchor.size();
+                return text_.data() + at + kAnchorLine.size();
         }
     }
 
@@ -163,7 +163,7 @@ private:
 } // namespace
 
 ConfigPatcher::ConfigPatcher(std::string packageName)
-    : insertion_("EditPackages=" + std::move(packageName) + "\r\n") {}
+    : insertion_(packageLine(packageName) + std::string(kLineEnd)) {}
 
 void ConfigPatcher::extendLine(std::string_view piece) {
     if (piece.empty())
@@ -171,16 +171,16 @@ void ConfigPatcher::extendLine(std::string_view piece) {
     lineOpen_ = true;
     if (!mayBeAnchor_)
         return;
-    if (matched_ + piece.size() <= kAnchor.size() &&
-        kAnchor.substr(matched_, piece.size()) == piece)
+    if (matched_ + piece.size() <= kAnchorLine.size() &&
+        kAnchorLine.substr(matched_, piece.size()) == piece)
         matched_ += piece.size();
     else
         mayBeAnchor_ = false;
 }
 
 bool ConfigPatcher::completesAnchor(std::string_view rest) const {
-    return mayBeAnchor_ && matched_ + rest.size() == kAnchor.size() &&
-           kAnchor.substr(matched_) == rest;
+    return mayBeAnchor_ && matched_ + rest.size() == kAnchorLine.size() &&
+           kAnchorLine.substr(matched_) == rest;
 }
 
 // Lines that end in CR LF come out exactly as they went in, so the chunk is
@@ -266,7 +266,7 @@ void ConfigPatcher::finish(std::string& out) {
     ended_ = true;
     if (!lineOpen_)
         return;
-    out += "\r\n";
+    out += kLineEnd;
     if (completesAnchor({}))
         out += insertion_;
     lineOpen_ = false;

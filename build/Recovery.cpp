@@ -1,8 +1,10 @@
 #include "build/Recovery.h"
 
+#include "build/ConfigFormat.h"
 #include "build/ConfigPatch.h"
-#include "game/GamePaths.h"
 #include "build/SwapJournal.h"
+#include "common/Lines.h"
+#include "game/GamePaths.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 
@@ -13,47 +15,19 @@ namespace tavrin::build {
 
 namespace {
 
-constexpr std::string_view kAnchor = "EditPackages=UTBrowser";
-constexpr std::string_view kEditPackages = "EditPackages=";
-
 void writeWhole(const std::string& path, std::string_view bytes) {
     platform::OutputFile file(path);
     file.write(bytes);
     file.close();
 }
 
-// A line without its end: CR LF, LF or CR.
-std::string_view withoutLineEnd(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.remove_suffix(1);
-    return line;
-}
-
-// The lines of `bytes`, each with its end; the game ends them with CR LF.
-std::vector<std::string_view> linesWithEnds(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    while (!bytes.empty()) {
-        std::size_t end = bytes.find_first_of("\r\n");
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-        } else {
-            if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
-                ++end;
-            ++end;
-        }
-        lines.push_back(bytes.substr(0, end));
-        bytes.remove_prefix(end);
-    }
-    return lines;
-}
-
 // The package a patched file names after its first anchor, if any.
 std::optional<std::string> packageAfterAnchor(std::string_view bytes) {
-    const std::vector<std::string_view> lines = linesWithEnds(bytes);
+    const std::vector<std::string_view> lines = common::splitLines(bytes);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (withoutLineEnd(lines[i]) != kAnchor)
+        if (lines[i] != kAnchorLine)
             continue;
-        const std::string_view next = withoutLineEnd(lines[i + 1]);
+        const std::string_view next = lines[i + 1];
         if (next.substr(0, kEditPackages.size()) == kEditPackages)
             return std::string(next.substr(kEditPackages.size()));
         return std::nullopt;
@@ -236,18 +210,18 @@ Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer) {
 }
 
 std::string withoutPackageLines(std::string_view bytes, const std::string& package) {
-    const std::string ours = std::string(kEditPackages) + package;
+    const std::string ours = packageLine(package);
     std::string out;
     out.reserve(bytes.size());
     bool afterAnchor = false;
-    for (const std::string_view line : linesWithEnds(bytes)) {
-        const std::string_view text = withoutLineEnd(line);
-        if (afterAnchor && text == ours) {
+    for (const common::Line& line : common::linesOf(bytes)) {
+        if (afterAnchor && line.text == ours) {
             afterAnchor = false;
             continue;
         }
-        afterAnchor = text == kAnchor;
-        out += line;
+        afterAnchor = line.text == kAnchorLine;
+        out += line.text;
+        out += line.end;
     }
     return out;
 }

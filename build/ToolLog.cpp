@@ -1,5 +1,7 @@
 #include "build/ToolLog.h"
 
+#include "common/Ascii.h"
+#include "common/Lines.h"
 #include "game/GamePaths.h"
 #include "platform/File.h"
 #include "platform/IoFailure.h"
@@ -161,19 +163,11 @@ std::string utf8FromLatin1(std::string_view text) {
     return out;
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-               return lower(a) == lower(b);
-           });
-}
-
 // Holds "FILE.uc(LINE) : Error, " somewhere: the compiler's own error line,
 // bare or after the log's "Error: ".
 bool holdsCompilerError(std::string_view line) {
     for (std::size_t at = 0; at + 4 <= line.size(); ++at) {
-        if (!startsWithIgnoringCase(line.substr(at), ".uc("))
+        if (!common::startsWithIgnoringCase(line.substr(at), ".uc("))
             continue;
         std::size_t end = at + 4;
         while (end < line.size() && line[end] >= '0' && line[end] <= '9')
@@ -191,19 +185,11 @@ bool isErrorLine(std::string_view line) {
 // The error lines of `text` (UTF-8 where it was UTF-16, bytes otherwise) added
 // to `lines` until it holds `most`.
 void collectErrorLines(std::string_view text, std::size_t most, std::vector<std::string>& lines) {
-    std::size_t start = 0;
-    while (start < text.size() && lines.size() < most) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(start, end - start);
+    for (const std::string_view line : common::splitLines(text)) {
+        if (lines.size() >= most)
+            return;
         if (isErrorLine(line))
             lines.push_back(isUtf8(line) ? std::string(line) : utf8FromLatin1(line));
-        start = end;
-        if (start < text.size() && text[start] == '\r')
-            ++start;
-        if (start < text.size() && text[start] == '\n')
-            ++start;
     }
 }
 

@@ -3,6 +3,7 @@
 // anchor line or a byte 26 cut in two must come out as if read in one piece.
 // The one-piece result is also compared with a plain byte-by-byte reading of
 // the line rules, so the fast paths cannot drift from them.
+#include "build/ConfigFormat.h"
 #include "build/ConfigPatch.h"
 
 #include <algorithm>
@@ -50,8 +51,8 @@ std::string patchByTheRules(const std::string& name, std::string_view input) {
     const auto endLine = [&] {
         out += line;
         out += "\r\n";
-        if (line == "EditPackages=UTBrowser")
-            out += "EditPackages=" + name + "\r\n";
+        if (line == tavrin::build::kAnchorLine)
+            out += tavrin::build::packageLine(name) + "\r\n";
         line.clear();
         open = false;
     };

@@ -1,5 +1,6 @@
 #include "game/GameLayout.h"
 
+#include "common/Ascii.h"
 #include "game/GamePaths.h"
 #include "platform/FileSystem.h"
 
@@ -14,13 +15,6 @@ constexpr std::string_view kSystem = "System";
 constexpr std::string_view kKeepToTheGameFolder = "-nohomedir";
 // Where a native tool started without -nohomedir keeps its configuration.
 constexpr std::string_view kHomeConfiguration = ".utpg/System/UnrealTournament.ini";
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 } // namespace
 
@@ -50,7 +44,7 @@ std::string GameLayout::toolFolder() const {
 }
 
 bool GameLayout::worksInSystem() const {
-    return equalIgnoringCase(folder_, kSystem);
+    return common::equalsIgnoringCase(folder_, kSystem);
 }
 
 std::vector<std::string> GameLayout::arguments(const std::vector<std::string>& words) const {

@@ -1,3 +1,4 @@
+#include "common/Ascii.h"
 #include "platform/FileSystem.h"
 #include "platform/posix/ErrorKindPosix.h"
 #include "platform/posix/SystemCalls.h"
@@ -19,16 +20,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == '/' || c == '\\';
-}
-
-char foldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return foldCase(x) == foldCase(y);
-           });
 }
 
 std::vector<std::string_view> components(std::string_view path) {
@@ -57,7 +48,7 @@ std::vector<std::string> matchesIgnoringCase(const std::string& folder, std::str
     if (dir == nullptr)
         return matches;
     while (const dirent* entry = ::readdir(dir)) {
-        if (equalsIgnoringCase(entry->d_name, name))
+        if (common::equalsIgnoringCase(entry->d_name, name))
             matches.emplace_back(entry->d_name);
     }
     ::closedir(dir);

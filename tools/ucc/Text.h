@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Ascii.h"
+#include "common/Lines.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +13,9 @@
 // names of files on disk are matched by platform::resolvePath instead.
 namespace tavrin::ucc {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
-// Orders as the game lists names: A-Z and a-z together.
-bool lessIgnoringCase(std::string_view a, std::string_view b);
+using common::equalsIgnoringCase;
+using common::lessIgnoringCase;
+using common::startsWithIgnoringCase;
 std::string_view trimBlanks(std::string_view text);
 
 // 'text', the way the messages show names.
@@ -22,9 +24,8 @@ std::string quoted(std::string_view text);
 // "1.50 s".
 std::string formatSeconds(double seconds);
 
-// Lines split at CR LF, a lone LF or a lone CR, without their ends. A last line
-// without an end still counts; an empty text has no lines.
-std::vector<std::string_view> splitLines(std::string_view text);
+// Lines split at CR LF, a lone LF or a lone CR, without their ends.
+using common::splitLines;
 
 // The name of a file without its folders (either slash) and its last
 // extension, as the source wrote it: Textures\logo.pcx gives "logo". Not
