@@ -7,7 +7,8 @@
 namespace tavrin::build {
 
 // The game configuration across a build, in the folder the build works in
-// (the game's System folder): the live file "unrealtournament.ini", the
+// (the tool's folder: BASE\System, or a native tool's own such as
+// BASE\System64): the live file "unrealtournament.ini", the
 // patched copy "utaux.ini" that goes live while the tool compiles, and the
 // user's own file, which waits aside as "utaux2.ini" meanwhile. Names are
 // matched without regard to case; the live file keeps the spelling it has,

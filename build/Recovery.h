@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// Settling what an interrupted build left in the game's System folder, so
+// Settling what an interrupted build left in the tool's folder, so
 // that the game runs on the user's own configuration again.
 namespace tavrin::build {
 
@@ -53,7 +53,7 @@ using BackupNamer = std::function<std::string(const std::string& live)>;
 std::string datedBackupName(const std::string& live);
 
 // With the journal's lock held: settles what an interrupted build left in
-// `folder`, the game's System folder, by what its journal says (a NAME.u its
+// `folder`, a tool's folder (BASE\System, BASE\System64...), by what its journal says (a NAME.u its
 // tool may have left half written included), then empties the journal. Every step can be cut short
 // by a crash and done again from the start: nothing of the user's is lost on the way. A kind that
 // blocks building changes nothing, the journal included.

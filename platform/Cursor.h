@@ -9,8 +9,7 @@ namespace tavrin::platform {
 // the process's working directory: moved before each group of file operations,
 // and names without a folder are taken from it. Moving into a folder that
 // cannot be entered leaves it where it was, so the operations that follow act
-// there; the wizard's steps rely on that, as a user can see (sources written
-// after a failed build land in the System folder).
+// there; callers that must not act elsewhere check what enter() returns.
 class Cursor {
 public:
     explicit Cursor(std::string folder) : folder_(std::move(folder)) {}

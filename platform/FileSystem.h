@@ -83,8 +83,7 @@ bool createFolder(std::string_view path);
 // Removes a folder only when it is empty.
 bool removeFolder(std::string_view path);
 
-// The process's working directory. A failed change leaves it where it was.
-bool changeDirectory(std::string_view path);
+// The process's working directory.
 std::string currentDirectory();
 
 // The folder that holds the running executable.

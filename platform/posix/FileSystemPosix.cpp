@@ -252,10 +252,6 @@ bool removeFolder(std::string_view path) {
     return ::rmdir(resolvePath(path).c_str()) == 0;
 }
 
-bool changeDirectory(std::string_view path) {
-    return ::chdir(resolvePath(path).c_str()) == 0;
-}
-
 std::string currentDirectory() {
     std::vector<char> buffer(PATH_MAX);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -148,10 +148,6 @@ bool removeFolder(std::string_view path) {
     return ::RemoveDirectoryW(nativePath(path).c_str()) != 0;
 }
 
-bool changeDirectory(std::string_view path) {
-    return ::SetCurrentDirectoryW(nativePath(path).c_str()) != 0;
-}
-
 std::string currentDirectory() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {

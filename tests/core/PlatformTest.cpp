@@ -1,3 +1,4 @@
+#include "platform/Cursor.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
@@ -161,13 +162,14 @@ TEST_F(PlatformTest, FoldersAreCreatedAndRemovedOnlyWhenEmpty) {
     EXPECT_FALSE(fs::exists(dir / "milogo"));
 }
 
-TEST_F(PlatformTest, AFailedChangeOfDirectoryStaysWhereItWas) {
-    EXPECT_TRUE(platform::changeDirectory("system"));
-    EXPECT_TRUE(fs::equivalent(platform::currentDirectory(), dir / "System"));
-    const std::string inSystem = platform::currentDirectory();
-    EXPECT_FALSE(platform::changeDirectory(dir.str() + "\\gone\\Textures"));
-    EXPECT_EQ(platform::currentDirectory(), inSystem);
-    EXPECT_TRUE(platform::fileExists("ucc.exe"));
+TEST_F(PlatformTest, AFailedMoveOfTheCursorStaysWhereItWas) {
+    platform::Cursor cursor(dir.str());
+    EXPECT_TRUE(cursor.enter("system"));
+    EXPECT_TRUE(fs::equivalent(cursor.folder(), dir / "System"));
+    const std::string inSystem = cursor.folder();
+    EXPECT_FALSE(cursor.enter(dir.str() + "\\gone\\Textures"));
+    EXPECT_EQ(cursor.folder(), inSystem);
+    EXPECT_TRUE(platform::fileExists(cursor.path("ucc.exe")));
 }
 
 TEST_F(PlatformTest, ExecutableDirectoryHoldsTheRunningProgram) {
