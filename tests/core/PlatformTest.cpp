@@ -165,7 +165,7 @@ TEST_F(PlatformTest, FoldersAreCreatedAndRemovedOnlyWhenEmpty) {
 TEST_F(PlatformTest, AFailedMoveOfTheCursorStaysWhereItWas) {
     platform::Cursor cursor(dir.str());
     EXPECT_TRUE(cursor.enter("system"));
-    EXPECT_TRUE(fs::equivalent(cursor.folder(), dir / "System"));
+    EXPECT_TRUE(fs::equivalent(platform::resolvePath(cursor.folder()), dir / "System"));
     const std::string inSystem = cursor.folder();
     EXPECT_FALSE(cursor.enter(dir.str() + "\\gone\\Textures"));
     EXPECT_EQ(cursor.folder(), inSystem);
