@@ -1,8 +1,6 @@
 #include "wizard/Unit1.h"
 
 #include "app/Boxes.h"
-#include "app/FailureText.h"
-#include "app/RecoveryText.h"
 #include "build/BuildRun.h"
 #include "build/Configuration.h"
 #include "build/GameLayout.h"
@@ -18,6 +16,8 @@
 #include "wizard/PictureConversion.h"
 #include "wizard/StepScreens.h"
 #include "wizard/Theme.h"
+#include "wording/FailureText.h"
+#include "wording/RecoveryText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
