@@ -6,6 +6,7 @@
 #include "platform/IoFailure.h"
 #include "wizard/PictureConversion.h"
 #include "wizard/SaveDialog.h"
+#include "wording/MediaText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ std::optional<QString> offerConversion(const QImage& picture, const QString& sou
         file.write(*pcx);
         file.close();
         // The new file is judged as any chosen picture is.
-        messages = media::checkPcxFile(path);
+        messages = pcxProblemTexts(media::checkPcxFile(path));
     } catch (const platform::IoFailure& failure) {
         showIoFailure(failure);
         return std::nullopt;

@@ -17,6 +17,7 @@
 #include "wizard/StepScreens.h"
 #include "wizard/Theme.h"
 #include "wording/FailureText.h"
+#include "wording/MediaText.h"
 #include "wording/RecoveryText.h"
 
 #include <QCheckBox>
@@ -486,7 +487,7 @@ void TForm1::pillarruta(const QString& fileName) {
             return;
     }
     std::vector<std::string> messages;
-    if (!guarded([&] { messages = media::checkPcxFile(path); }))
+    if (!guarded([&] { messages = pcxProblemTexts(media::checkPcxFile(path)); }))
         return;
     for (const std::string& message : messages)
         showMessage(QString::fromStdString(message));
@@ -501,11 +502,11 @@ void TForm1::OpenDialog2CanClose(const QString& fileName) {
     if (!guarded([&] { verdict = media::checkWavFile(state_.cursor.path(toStd(fileName))); }))
         return;
     ruta_audio->setText(kBlank);
-    if (!verdict.message.empty())
-        showMessage(QString::fromStdString(verdict.message));
-    if (!verdict.memoLine.empty())
-        Memo->appendPlainText(QString::fromStdString(verdict.memoLine));
-    if (verdict.accepted)
+    if (!verdict.accepted())
+        showMessage(QString::fromStdString(wavProblemText(verdict.problem)));
+    if (const std::string memoLine = wavMemoLine(verdict); !memoLine.empty())
+        Memo->appendPlainText(QString::fromStdString(memoLine));
+    if (verdict.accepted())
         ruta_audio->setText(fileName);
 }
 
