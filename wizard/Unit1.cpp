@@ -258,12 +258,13 @@ QString TForm1::dialogFolder() const {
 }
 
 void TForm1::showScreen(const StepScreen& screen) {
-    GroupBox1->setTitle(QString::fromUtf8(screen.caption));
+    const StepTexts& texts = stepTexts(screen.screen);
+    GroupBox1->setTitle(QString::fromUtf8(texts.caption));
     QLabel* const labels[] = {Label1, Label2, Label3, Label4, Label5, Label6};
-    for (std::size_t i = 0; i < screen.labels.size(); ++i) {
-        if (screen.labels[i] == nullptr)
+    for (std::size_t i = 0; i < texts.labels.size(); ++i) {
+        if (texts.labels[i] == nullptr)
             continue;
-        QString text = QString::fromUtf8(screen.labels[i]);
+        QString text = QString::fromUtf8(texts.labels[i]);
         if (text.contains(QStringLiteral("%1")))
             text = text.arg(packageName());
         setLabel(labels[i], text);
@@ -276,11 +277,11 @@ void TForm1::showScreen(const StepScreen& screen) {
     apply(screen.compilar, compilar, &QWidget::setVisible);
     apply(screen.progress, ProgressBar, &QWidget::setVisible);
     apply(screen.memo, Memo, &QWidget::setVisible);
-    if (screen.next != nullptr)
-        botonsig->setText(QString::fromUtf8(screen.next));
+    if (texts.next != nullptr)
+        botonsig->setText(QString::fromUtf8(texts.next));
     apply(screen.nextEnabled, botonsig, &QWidget::setEnabled);
-    if (screen.cancel != nullptr)
-        botoncancel->setText(QString::fromUtf8(screen.cancel));
+    if (texts.cancel != nullptr)
+        botoncancel->setText(QString::fromUtf8(texts.cancel));
     apply(screen.cancelEnabled, botoncancel, &QWidget::setEnabled);
     state_.paso = screen.paso;
 }
