@@ -6,6 +6,7 @@
 #include "platform/IoFailure.h"
 #include "wizard/PictureConversion.h"
 #include "wizard/SaveDialog.h"
+#include "wording/ConversionText.h"
 #include "wording/MediaText.h"
 
 #include <QDir>
@@ -14,12 +15,11 @@
 namespace tavrin {
 
 QString conversionQuestion() {
-    return QStringLiteral("La imagen no es un pcx de 256 colores de 64, 128 o 256 pixels. "
-                          "¿Quieres convertirla?");
+    return QString::fromStdString(conversionQuestionText());
 }
 
 QString conversionSaveTitle() {
-    return QStringLiteral("Guardar imagen convertida");
+    return QString::fromStdString(conversionSaveTitleText());
 }
 
 QString proposedPcxPath(const QString& source) {

@@ -1,6 +1,10 @@
 // The user's words for the core's verdicts, as both front-ends show them.
 
+#include "wording/Captions.h"
+#include "wording/ConversionText.h"
 #include "wording/MediaText.h"
+#include "wording/StepTexts.h"
+#include "wording/WizardText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -99,6 +103,116 @@ INSTANTIATE_TEST_SUITE_P(
                 "Error: formato de wav no válido, ha de ser pcm!",
                 ""}),
     caseName<WavCase>);
+
+struct PrepareCase {
+    const char* name;
+    package::PrepareOutcome outcome;
+    const char* text;
+};
+
+void PrintTo(const PrepareCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PrepareProblemWords : public ::testing::TestWithParam<PrepareCase> {};
+
+TEST_P(PrepareProblemWords, AreTheBoxesText) {
+    EXPECT_EQ(prepareProblemText(GetParam().outcome), GetParam().text);
+}
+
+package::PrepareOutcome outcome(package::PrepareProblem problem) {
+    package::PrepareOutcome result;
+    result.problem = problem;
+    return result;
+}
+
+package::PrepareOutcome copyFailed() {
+    package::PrepareOutcome result = outcome(package::PrepareProblem::CopyFailed);
+    result.copyFailure = package::CopyFailure{"logo.pcx", platform::ErrorKind::DiskFull};
+    return result;
+}
+
+using package::PrepareProblem;
+INSTANTIATE_TEST_SUITE_P(
+    Problems, PrepareProblemWords,
+    ::testing::Values(
+        PrepareCase{"None", outcome(PrepareProblem::None), ""},
+        PrepareCase{"NoName", outcome(PrepareProblem::NoName), "Pon un nombre para el logo."},
+        PrepareCase{"NoPicture", outcome(PrepareProblem::NoPicture),
+                    "El archivo pcx indicado no existe"},
+        PrepareCase{"NoSound", outcome(PrepareProblem::NoSound),
+                    "El archivo wav indicado no existe"},
+        PrepareCase{"NameTaken", outcome(PrepareProblem::NameTaken),
+                    "El nombre que has indicado para el logo no es válido, o ya existe un "
+                    "paquete con ese nombre."},
+        PrepareCase{"CopyFailed", copyFailed(),
+                    "No se ha podido copiar logo.pcx en la carpeta del paquete: no queda "
+                    "espacio en el disco."}),
+    caseName<PrepareCase>);
+
+TEST(BuildWords, AFailedBuildGivesItsReasonBelow) {
+    EXPECT_EQ(buildFailedText("La herramienta del juego terminó sin crear milogo.u."),
+              "Hubo algún error al compilar.\n\nLa herramienta del juego terminó sin crear "
+              "milogo.u.");
+}
+
+TEST(BuildWords, ARefusedSwapGivesItsReasonBelow) {
+    EXPECT_EQ(swapRefusedText(platform::ErrorKind::InUse),
+              "w0ot. Algo ha petao...\n\nNo se ha podido apartar la configuración del juego "
+              "para compilar: el archivo está en uso. No se ha tocado nada.");
+}
+
+TEST(BuildWords, StopQuestion) {
+    EXPECT_EQ(stopBuildQuestion(), "¿Detener la compilación?");
+}
+
+TEST(WizardWords, ToolFound) {
+    EXPECT_EQ(toolFoundText(), "Todo parece correcto, pulsa Siguiente para continuar.");
+}
+
+TEST(WizardWords, ServerLinesNameThePackage) {
+    EXPECT_EQ(serverPackagesLine("milogo"), "ServerPackages=milogo");
+    EXPECT_EQ(serverActorsLine("milogo"), "ServerActors=milogo.SplashNotify");
+}
+
+TEST(WizardWords, WindowAndControls) {
+    EXPECT_EQ(wizardTitle(), "tavrin");
+    EXPECT_EQ(defaultPackageName(), "milogo");
+    EXPECT_STREQ(buttonCaption(WizardButton::Next), "Siguiente ->");
+    EXPECT_STREQ(buttonCaption(WizardButton::Cancel), "Cancelar");
+    EXPECT_STREQ(buttonCaption(WizardButton::Finish), "Terminar");
+    EXPECT_STREQ(buttonCaption(WizardButton::New), "Nuevo");
+    EXPECT_STREQ(buttonCaption(WizardButton::Browse), "Buscar");
+    EXPECT_STREQ(buttonCaption(WizardButton::Compile), "Compilar");
+}
+
+TEST(WizardWords, FileDialogs) {
+    const FileDialogTexts picture = pictureDialogTexts();
+    EXPECT_EQ(picture.title, "Seleccionar imagen");
+    EXPECT_EQ(picture.filter, "*.pcx;;Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.tga *.pcx)");
+    EXPECT_EQ(picture.offeredName, "*.pcx");
+    const FileDialogTexts sound = soundDialogTexts();
+    EXPECT_EQ(sound.title, "Seleccionar audio");
+    EXPECT_EQ(sound.filter, "*.wav");
+    EXPECT_EQ(sound.offeredName, "*.wav");
+}
+
+TEST(WizardWords, StepScreensChangeTheButtonsCaptions) {
+    EXPECT_STREQ(stepTexts(Screen::Step1AtCreation).next, "Siguiente ->");
+    EXPECT_STREQ(stepTexts(Screen::Step1AtCreation).cancel, "Cancelar");
+    EXPECT_EQ(stepTexts(Screen::Step3).next, nullptr);
+    EXPECT_STREQ(stepTexts(Screen::Step4).next, "Terminar");
+    EXPECT_STREQ(stepTexts(Screen::Step4).cancel, "Nuevo");
+    EXPECT_STREQ(stepTexts(Screen::Step4).labels[0], "%1.u ha sido compilado sin errores.");
+}
+
+TEST(ConversionWords, QuestionTitleAndFailure) {
+    EXPECT_EQ(conversionQuestionText(),
+              "La imagen no es un pcx de 256 colores de 64, 128 o 256 pixels. ¿Quieres "
+              "convertirla?");
+    EXPECT_EQ(conversionSaveTitleText(), "Guardar imagen convertida");
+    EXPECT_EQ(conversionFailedText(), "No se ha podido convertir la imagen.");
+}
 
 } // namespace
 } // namespace tavrin
