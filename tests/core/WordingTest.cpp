@@ -1,6 +1,8 @@
 // The user's words for the core's verdicts, as both front-ends show them.
 
+#include "wording/AboutText.h"
 #include "wording/Captions.h"
+#include "wording/ChooserText.h"
 #include "wording/ConversionText.h"
 #include "wording/MediaText.h"
 #include "wording/StepTexts.h"
@@ -212,6 +214,34 @@ TEST(ConversionWords, QuestionTitleAndFailure) {
               "convertirla?");
     EXPECT_EQ(conversionSaveTitleText(), "Guardar imagen convertida");
     EXPECT_EQ(conversionFailedText(), "No se ha podido convertir la imagen.");
+}
+
+TEST(AboutWords, TheWindowsTexts) {
+    const AboutTexts about = aboutTexts();
+    EXPECT_EQ(about.windowTitle, "s0bre Tavr1n...");
+    EXPECT_EQ(about.credits, "Código por el equipo de tavrin");
+    EXPECT_EQ(about.product, "tavrin · asistente de logos para servidores de Unreal Tournament");
+    EXPECT_EQ(about.panelCaption, "Panel1");
+    EXPECT_EQ(about.title, "tavrin");
+    EXPECT_EQ(about.typedTitle, "TAVRIN");
+    EXPECT_EQ(about.cursor, "_");
+    EXPECT_EQ(about.note, "Label7");
+    EXPECT_EQ(about.close, "x");
+}
+
+// The version shown is the one the project declares.
+TEST(AboutWords, VersionIsTheProjects) {
+    EXPECT_EQ(aboutTexts().version, std::string("v") + TAVRIN_PROJECT_VERSION);
+}
+
+TEST(ChooserWords, TitleButtonsAndPictureFailure) {
+    EXPECT_EQ(chooserTitle(), "Tamaño del logo");
+    EXPECT_EQ(sizeCaption(256), "256x256");
+    EXPECT_EQ(sizeCaption(128), "128x128");
+    EXPECT_EQ(sizeCaption(64), "64x64");
+    EXPECT_EQ(chooserPictureFailureText("Not a JPEG file"),
+              "No se ha podido mostrar la imagen de los tamaños del logo (Not a JPEG file). "
+              "Puedes elegir el tamaño con los botones igualmente.");
 }
 
 } // namespace
