@@ -1,7 +1,7 @@
 #include "app/Boxes.h"
 
-#include "app/IoFailureText.h"
 #include "platform/IoFailure.h"
+#include "wording/IoFailureText.h"
 
 #ifdef Q_OS_WIN
 #include "platform/FileDialog.h"

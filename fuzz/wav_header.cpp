@@ -2,6 +2,7 @@
 // verdict is either an acceptance with nothing to show or a refusal with a
 // message and at most the one memo line that goes with it.
 #include "media/WavCheck.h"
+#include "wording/MediaText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,11 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> header(data, data + kWavHeaderSize);
     const auto verdict = tavrin::media::checkWavHeader(
         std::span<const unsigned char, kWavHeaderSize>(header.data(), kWavHeaderSize));
-    if (verdict.accepted != verdict.message.empty())
+    const std::string message = tavrin::wavProblemText(verdict.problem);
+    const std::string memo = tavrin::wavMemoLine(verdict);
+    if (verdict.accepted() != message.empty())
         std::abort();
-    if (verdict.accepted && !verdict.memoLine.empty())
+    if (verdict.accepted() && !memo.empty())
         std::abort();
-    const std::string& memo = verdict.memoLine;
     if (!memo.empty() && memo.rfind("bitrate:", 0) != 0 && memo.rfind("bps:", 0) != 0)
         std::abort();
     return 0;

@@ -4,6 +4,7 @@
 #include "platform/File.h"
 
 #include <array>
+#include <optional>
 
 namespace tavrin::media {
 
@@ -35,46 +36,46 @@ PcxFields readFields(Header header) {
 // The first failing rule names the problem. Only the forms known to be wrong
 // for the logo are refused; anything else, 4-bit packed pixels included, is
 // let through.
-const char* formatProblem(const PcxFields& pcx) {
+std::optional<PcxProblem> formatProblem(const PcxFields& pcx) {
     if (pcx.manufacturer != 10)
-        return "Error: el archivo indicado no es un PCX válido!";
+        return PcxProblem::NotPcx;
     if (pcx.version != 5)
-        return "Error: versión incorrecta de PCX!";
+        return PcxProblem::WrongVersion;
     if (pcx.bitsPerPixel == 8 && pcx.planes == 3)
-        return "Error: imágenes de 24 bits no son válidas!";
+        return PcxProblem::TwentyFourBit;
     if (pcx.bitsPerPixel == 1 && pcx.planes == 4)
-        return "Error: imágenes de 16 colores no son válidas!";
+        return PcxProblem::SixteenColours;
     if (pcx.bitsPerPixel == 1 && pcx.planes == 1)
-        return "Error: imágenes de 2 colores no son válidas!";
-    return nullptr;
+        return PcxProblem::TwoColours;
+    return std::nullopt;
 }
 
-const char* sizeProblem(const PcxFields& pcx) {
+std::optional<PcxProblem> sizeProblem(const PcxFields& pcx) {
     if (pcx.xmax != pcx.ymax)
-        return "Error: tamaño incorrecto, la imagen debe ser cuadrada.";
+        return PcxProblem::NotSquare;
     // Computed in unsigned int, so Xmax = 65535 gives 65536 and is refused
     // rather than wrapping round.
     const unsigned edge = pcx.xmax + 1;
     if (edge != 64 && edge != 128 && edge != 256)
-        return "Error: la imagen no tiene un tamaño válido, ha de ser 64, 128 o 256";
-    return nullptr;
+        return PcxProblem::WrongSize;
+    return std::nullopt;
 }
 
 } // namespace
 
-std::vector<std::string> checkPcxHeader(Header header) {
+PcxProblems checkPcxHeader(Header header) {
     const PcxFields pcx = readFields(header);
-    std::vector<std::string> messages;
+    PcxProblems problems;
     // The size is judged even when the format already failed, so the user
     // learns everything that is wrong with the picture in one go.
-    if (const char* problem = formatProblem(pcx))
-        messages.emplace_back(problem);
-    if (const char* problem = sizeProblem(pcx))
-        messages.emplace_back(problem);
-    return messages;
+    if (const std::optional<PcxProblem> problem = formatProblem(pcx))
+        problems.push_back(*problem);
+    if (const std::optional<PcxProblem> problem = sizeProblem(pcx))
+        problems.push_back(*problem);
+    return problems;
 }
 
-std::vector<std::string> checkPcxFile(const std::string& path) {
+PcxProblems checkPcxFile(const std::string& path) {
     platform::InputFile file(path);
     std::array<unsigned char, kPcxHeaderSize> header{};
     file.readExact(header.data(), header.size());

@@ -11,13 +11,27 @@ namespace tavrin::media {
 
 inline constexpr std::size_t kPcxHeaderSize = 128;
 
-// The messages a PCX header earns, in the order they are shown (format first,
-// then size); empty when the image is accepted. UTF-8 text.
-std::vector<std::string> checkPcxHeader(std::span<const unsigned char, kPcxHeaderSize> header);
+// What can be wrong with a picture: at most one of the format's problems
+// (the first five, in the order they are judged) and one of the size's.
+enum class PcxProblem {
+    NotPcx,
+    WrongVersion,
+    TwentyFourBit,
+    SixteenColours,
+    TwoColours,
+    NotSquare,
+    WrongSize,
+};
+
+using PcxProblems = std::vector<PcxProblem>;
+
+// The problems a PCX header has, in the order they are told (format first,
+// then size); empty when the image is accepted.
+PcxProblems checkPcxHeader(std::span<const unsigned char, kPcxHeaderSize> header);
 
 // Reads the first 128 bytes of the file and checks them. Throws
 // platform::IoFailure when the file cannot be opened or read or is shorter
 // than the header.
-std::vector<std::string> checkPcxFile(const std::string& path);
+PcxProblems checkPcxFile(const std::string& path);
 
 } // namespace tavrin::media

@@ -13,22 +13,21 @@ WavVerdict checkWavHeader(std::span<const unsigned char, kWavHeaderSize> header)
     // otherwise is judged on whatever bytes sit there.
     const unsigned format = detail::uint16At<20>(header);
     const unsigned channels = detail::uint16At<22>(header);
-    const std::uint32_t sampleRate = detail::uint32At<24>(header);
-    const unsigned bitsPerSample = detail::uint16At<34>(header);
+    WavVerdict verdict{.problem = WavProblem::None,
+                       .sampleRate = detail::uint32At<24>(header),
+                       .bitsPerSample = detail::uint16At<34>(header)};
 
+    // The first broken rule is the one told: a wrong rate hides a wrong
+    // sample size and format, and so on down.
     if (channels != 1)
-        return {false, "Error: no se admiten wavs stereo!", {}};
-    // A wrong rate or sample size also leaves the value found in the memo,
-    // so the user can see what the file really holds.
-    if (sampleRate != 22050)
-        return {false, "Error: el sample rate ha de ser de 22kHz!",
-                "bitrate:" + std::to_string(sampleRate)};
-    if (bitsPerSample != 8)
-        return {false, "Error: el wav ha de tener 8 bits por sample!",
-                "bps:" + std::to_string(bitsPerSample)};
-    if (format == 1)
-        return {true, {}, {}};
-    return {false, "Error: formato de wav no válido, ha de ser pcm!", {}};
+        verdict.problem = WavProblem::Stereo;
+    else if (verdict.sampleRate != 22050)
+        verdict.problem = WavProblem::WrongSampleRate;
+    else if (verdict.bitsPerSample != 8)
+        verdict.problem = WavProblem::WrongSampleSize;
+    else if (format != 1)
+        verdict.problem = WavProblem::NotPcm;
+    return verdict;
 }
 
 WavVerdict checkWavFile(const std::string& path) {

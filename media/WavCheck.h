@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -10,10 +11,24 @@ namespace tavrin::media {
 
 inline constexpr std::size_t kWavHeaderSize = 44;
 
+// The first rule a sound breaks, in the order they are judged.
+enum class WavProblem {
+    None,
+    Stereo,          // any number of channels but one
+    WrongSampleRate, // not 22050 Hz
+    WrongSampleSize, // not 8 bits per sample
+    NotPcm,          // compressed or of another kind
+};
+
 struct WavVerdict {
-    bool accepted = false;
-    std::string message;  // the box text; empty when accepted
-    std::string memoLine; // "bitrate:22051" / "bps:16"; empty when none
+    WavProblem problem = WavProblem::None;
+    // What the header says, whatever the problem: a wrong rate or sample size
+    // is shown to the user beside the refusal, so they see what the file
+    // really holds.
+    std::uint32_t sampleRate = 0;
+    unsigned bitsPerSample = 0;
+
+    bool accepted() const { return problem == WavProblem::None; }
 };
 
 WavVerdict checkWavHeader(std::span<const unsigned char, kWavHeaderSize> header);

@@ -2,6 +2,7 @@
 
 #include "app/Boxes.h"
 #include "windows/JpegDecode.h"
+#include "wording/ChooserText.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -9,9 +10,7 @@
 namespace tavrin {
 
 QString pictureFailureText(const QString& detail) {
-    return QStringLiteral("No se ha podido mostrar la imagen de los tamaños del logo (%1). "
-                          "Puedes elegir el tamaño con los botones igualmente.")
-        .arg(detail);
+    return QString::fromStdString(chooserPictureFailureText(detail.toStdString()));
 }
 
 JpegPicture::JpegPicture(QWidget* parent) : QWidget(parent) {}

@@ -1,6 +1,7 @@
 #include "windows/Unit2.h"
 
 #include "windows/WindowFonts.h"
+#include "wording/AboutText.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -14,6 +15,10 @@ namespace tavrin {
 namespace {
 
 const QColor red(Qt::red);
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPoint at,
                   const QColor& colour) {
@@ -46,7 +51,7 @@ TForm2::TForm2(QWidget* parent)
           QCoreApplication::exit(0);
       }) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("s0bre Tavr1n..."));
+    setWindowTitle(fromUtf8(aboutTexts().windowTitle));
     setFont(classicFont());
     // The caption-text and highlight-text colours of the classic desktop.
     QPalette white = palette();
@@ -69,41 +74,38 @@ TForm2::TForm2(QWidget* parent)
 }
 
 void TForm2::createControls() {
+    const AboutTexts texts = aboutTexts();
     // Creation order is stacking order: Panel1 lies over the corner of Panel2.
-    Label5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("v1.9"), {464, 192}, red);
+    Label5 = makeLabel(this, QStringLiteral("Label5"), fromUtf8(texts.version), {464, 192}, red);
 
     Panel2 = new QFrame(this);
     makePanel(Panel2, QStringLiteral("Panel2"), {56, 64, 393, 129});
-    Label2 = makeLabel(Panel2, QStringLiteral("Label2"),
-                       QStringLiteral("Código por el equipo de tavrin"), {24, 32}, red);
+    Label2 = makeLabel(Panel2, QStringLiteral("Label2"), fromUtf8(texts.credits), {24, 32}, red);
     // This label has a background of its own, in the colour the rest of the
     // program paints for "no colour".
     QPalette strip = Label2->palette();
     strip.setColor(QPalette::Window, Qt::black);
     Label2->setPalette(strip);
     Label2->setAutoFillBackground(true);
-    Label3 = makeLabel(
-        Panel2, QStringLiteral("Label3"),
-        QStringLiteral("tavrin · asistente de logos para servidores de Unreal Tournament"),
-        {24, 72}, red);
+    Label3 = makeLabel(Panel2, QStringLiteral("Label3"), fromUtf8(texts.product), {24, 72}, red);
     Label4 =
         makeLabel(Panel2, QStringLiteral("Label4"), QString(20, QLatin1Char(' ')), {24, 88}, red);
 
     // The panel's caption is drawn centred, under the labels it holds.
-    Panel1 = new QLabel(QStringLiteral("Panel1"), this);
+    Panel1 = new QLabel(fromUtf8(texts.panelCaption), this);
     makePanel(Panel1, QStringLiteral("Panel1"), {8, 8, 305, 73});
     Panel1->setAlignment(Qt::AlignCenter);
     // The title paints its own background, in the window's white, so the
     // caption shows only where the title, as long as it is typed so far,
     // does not cover it.
-    Label1 = makeLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("tavrin"), {32, 16}, red);
+    Label1 = makeLabel(Panel1, QStringLiteral("Label1"), fromUtf8(texts.title), {32, 16}, red);
     Label1->setAutoFillBackground(true);
     Label1->setFont(ledFont(35));
     Label1->adjustSize();
     Label7 =
-        makeLabel(Panel1, QStringLiteral("Label7"), QStringLiteral("Label7"), {232, 40}, Qt::black);
+        makeLabel(Panel1, QStringLiteral("Label7"), fromUtf8(texts.note), {232, 40}, Qt::black);
 
-    Button1 = new QPushButton(QStringLiteral("x"), this);
+    Button1 = new QPushButton(fromUtf8(texts.close), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(476, 1, 17, 17);
     QFont bold = Button1->font();
@@ -147,8 +149,9 @@ void TForm2::inicializa() {
 }
 
 void TForm2::update_state() {
-    const QString title = QStringLiteral("TAVRIN");
-    const QString cursor = QStringLiteral("_");
+    const AboutTexts texts = aboutTexts();
+    const QString title = fromUtf8(texts.typedTitle);
+    const QString cursor = fromUtf8(texts.cursor);
     if (paso_anim == 0) {
         setTitle(cursor);
         paso_anim = 1;

@@ -3,6 +3,7 @@
 #include "windows/JpegPicture.h"
 #include "windows/LogoPreview.h"
 #include "windows/WindowFonts.h"
+#include "wording/ChooserText.h"
 
 #include <QEvent>
 #include <QFile>
@@ -26,7 +27,7 @@ constexpr int clientHeight = 496;
 
 struct ButtonDesign {
     const char* name;
-    const char* text;
+    int size; // the logo size it chooses, which its caption names
     QRect geometry;
 };
 
@@ -34,7 +35,7 @@ struct ButtonDesign {
 constexpr double kPictureScale = 640.0 / 800.0;
 
 QPushButton* makeButton(QWidget* parent, const ButtonDesign& design) {
-    auto* button = new QPushButton(QString::fromUtf8(design.text), parent);
+    auto* button = new QPushButton(QString::fromStdString(sizeCaption(design.size)), parent);
     button->setObjectName(QString::fromUtf8(design.name));
     button->setGeometry(design.geometry);
     return button;
@@ -59,7 +60,7 @@ TForm3::TForm3(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Tamaño del logo"));
+    setWindowTitle(QString::fromStdString(chooserTitle()));
     setFont(classicFont());
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -79,9 +80,9 @@ TForm3::TForm3(QWidget* parent)
     preview_->setGeometry(Image1->geometry());
 
     // Each button sits on the label of the square it names.
-    Button1 = makeButton(this, {"Button1", "256x256", QRect(136, 288, 81, 17)});
-    Button2 = makeButton(this, {"Button2", "128x128", QRect(72, 200, 49, 17)});
-    Button3 = makeButton(this, {"Button3", "64x64", QRect(24, 136, 41, 17)});
+    Button1 = makeButton(this, {"Button1", 256, QRect(136, 288, 81, 17)});
+    Button2 = makeButton(this, {"Button2", 128, QRect(72, 200, 49, 17)});
+    Button3 = makeButton(this, {"Button3", 64, QRect(24, 136, 41, 17)});
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
 

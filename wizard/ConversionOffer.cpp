@@ -6,6 +6,8 @@
 #include "platform/IoFailure.h"
 #include "wizard/PictureConversion.h"
 #include "wizard/SaveDialog.h"
+#include "wording/ConversionText.h"
+#include "wording/MediaText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,12 +15,11 @@
 namespace tavrin {
 
 QString conversionQuestion() {
-    return QStringLiteral("La imagen no es un pcx de 256 colores de 64, 128 o 256 pixels. "
-                          "¿Quieres convertirla?");
+    return QString::fromStdString(conversionQuestionText());
 }
 
 QString conversionSaveTitle() {
-    return QStringLiteral("Guardar imagen convertida");
+    return QString::fromStdString(conversionSaveTitleText());
 }
 
 QString proposedPcxPath(const QString& source) {
@@ -47,7 +48,7 @@ std::optional<QString> offerConversion(const QImage& picture, const QString& sou
         file.write(*pcx);
         file.close();
         // The new file is judged as any chosen picture is.
-        messages = media::checkPcxFile(path);
+        messages = pcxProblemTexts(media::checkPcxFile(path));
     } catch (const platform::IoFailure& failure) {
         showIoFailure(failure);
         return std::nullopt;

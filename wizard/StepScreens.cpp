@@ -1,57 +1,34 @@
 #include "wizard/StepScreens.h"
 
+#include <iterator>
+
 namespace tavrin {
 
 namespace {
-
-constexpr const char* kStep1Line1 = "Asegurate de haber extraido correctamente los archivos.";
-constexpr const char* kStep1Line2 =
-    "En el directorio donde esté el ejecutable tavrin.exe (este programa) debes";
-constexpr const char* kPressNext = "Pulsa Siguiente para continuar.";
-constexpr const char* kNext = "Siguiente ->";
-constexpr const char* kCancel = "Cancelar";
-constexpr const char* kBlank = " ";
-constexpr const char* kEmpty = "";
 
 constexpr Change Keep = Change::Keep;
 constexpr Change On = Change::On;
 constexpr Change Off = Change::Off;
 
-// In the order of Screen. Label4 of the first screen says whether the game
-// tool was found, which only start-up knows; it fills it in.
+// In the order of Screen.
 // clang-format off
 constexpr StepScreen kScreens[] = {
-    {1, " Paso 1 ",
-     {kStep1Line1, kStep1Line2, "tener también la carpeta \\system\\ , entre otras.",
-      nullptr, kEmpty, kEmpty},
-     Off, Off, Off, Off, Off, kNext, On, kCancel, Off},
-    {1, " Paso 1 ",
-     {kStep1Line1, kStep1Line2,
-      "tener también las carpetas \\Cache\\ y \\system\\ , entre otras.",
-      kPressNext, kBlank, kBlank},
-     Off, Off, Off, Off, Off, kNext, On, nullptr, Keep},
-    {1, " Paso 1 ",
-     {kStep1Line1, kStep1Line2,
-      "tener también las carpetas \\kestal\\ y \\system\\ , entre otras.",
-      kPressNext, kBlank, kBlank},
-     Off, Off, Off, Off, Off, kNext, On, kCancel, Off},
-    {2, " Paso 2 ",
-     {kBlank, "Indica el nombre que desees para tu logo. No son válidos los",
-      "nombres con signos de puntuación o paréntesis.", "de 64, 128 o 256 pixels de tamaño",
-      "Indica la ruta a la imagen. Debe ser pcx de 256 colores, y",
-      "Ruta para el audio (wav 22khz,8bits mono)."},
-     On, On, Off, Off, Off, kNext, On, nullptr, Keep},
-    {3, " Paso 3 ",
-     {"Todo listo,", "pulsa el botón para crear %1.u", kBlank, kBlank, kBlank, kBlank},
-     Off, Off, On, Keep, Keep, nullptr, Off, nullptr, Keep},
-    {4, " Paso 4 ",
-     {"%1.u ha sido compilado sin errores.",
-      "Para instalar el logo en tu servidor añade las siguientes líneas",
-      "a tu ini (unrealtournament.ini para ut, tacticalops.ini para TO...)", nullptr,
-      "En la sección [Engine.GameEngine] debe aparecer:", nullptr},
-     Off, Keep, Off, Off, On, "Terminar", On, "Nuevo", On},
+    {Screen::Step1AtCreation,         1, Off, Off, Off, Off,  Off,  On,  Off},
+    {Screen::Step1AfterCancelInStep2, 1, Off, Off, Off, Off,  Off,  On,  Keep},
+    {Screen::Step1AfterCancelInStep4, 1, Off, Off, Off, Off,  Off,  On,  Off},
+    {Screen::Step2,                   2, On,  On,  Off, Off,  Off,  On,  Keep},
+    {Screen::Step3,                   3, Off, Off, On,  Keep, Keep, Off, Keep},
+    {Screen::Step4,                   4, Off, Keep, Off, Off, On,   On,  On},
 };
 // clang-format on
+
+constexpr bool inOrderOfScreen() {
+    for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i)
+        if (static_cast<int>(kScreens[i].screen) != i)
+            return false;
+    return true;
+}
+static_assert(inOrderOfScreen());
 
 } // namespace
 

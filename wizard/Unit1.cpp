@@ -1,8 +1,6 @@
 #include "wizard/Unit1.h"
 
 #include "app/Boxes.h"
-#include "app/FailureText.h"
-#include "app/RecoveryText.h"
 #include "build/BuildRun.h"
 #include "build/Configuration.h"
 #include "game/GameLayout.h"
@@ -18,6 +16,9 @@
 #include "wizard/PictureConversion.h"
 #include "wizard/StepScreens.h"
 #include "wizard/Theme.h"
+#include "wording/FailureText.h"
+#include "wording/MediaText.h"
+#include "wording/RecoveryText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -256,12 +257,13 @@ QString TForm1::dialogFolder() const {
 }
 
 void TForm1::showScreen(const StepScreen& screen) {
-    GroupBox1->setTitle(QString::fromUtf8(screen.caption));
+    const StepTexts& texts = stepTexts(screen.screen);
+    GroupBox1->setTitle(QString::fromUtf8(texts.caption));
     QLabel* const labels[] = {Label1, Label2, Label3, Label4, Label5, Label6};
-    for (std::size_t i = 0; i < screen.labels.size(); ++i) {
-        if (screen.labels[i] == nullptr)
+    for (std::size_t i = 0; i < texts.labels.size(); ++i) {
+        if (texts.labels[i] == nullptr)
             continue;
-        QString text = QString::fromUtf8(screen.labels[i]);
+        QString text = QString::fromUtf8(texts.labels[i]);
         if (text.contains(QStringLiteral("%1")))
             text = text.arg(packageName());
         setLabel(labels[i], text);
@@ -274,11 +276,11 @@ void TForm1::showScreen(const StepScreen& screen) {
     apply(screen.compilar, compilar, &QWidget::setVisible);
     apply(screen.progress, ProgressBar, &QWidget::setVisible);
     apply(screen.memo, Memo, &QWidget::setVisible);
-    if (screen.next != nullptr)
-        botonsig->setText(QString::fromUtf8(screen.next));
+    if (texts.next != nullptr)
+        botonsig->setText(QString::fromUtf8(texts.next));
     apply(screen.nextEnabled, botonsig, &QWidget::setEnabled);
-    if (screen.cancel != nullptr)
-        botoncancel->setText(QString::fromUtf8(screen.cancel));
+    if (texts.cancel != nullptr)
+        botoncancel->setText(QString::fromUtf8(texts.cancel));
     apply(screen.cancelEnabled, botoncancel, &QWidget::setEnabled);
     state_.paso = screen.paso;
 }
@@ -482,7 +484,7 @@ void TForm1::pillarruta(const QString& fileName) {
             return;
     }
     std::vector<std::string> messages;
-    if (!guarded([&] { messages = media::checkPcxFile(path); }))
+    if (!guarded([&] { messages = pcxProblemTexts(media::checkPcxFile(path)); }))
         return;
     for (const std::string& message : messages)
         showMessage(QString::fromStdString(message));
@@ -497,11 +499,11 @@ void TForm1::OpenDialog2CanClose(const QString& fileName) {
     if (!guarded([&] { verdict = media::checkWavFile(state_.cursor.path(toStd(fileName))); }))
         return;
     ruta_audio->setText(kBlank);
-    if (!verdict.message.empty())
-        showMessage(QString::fromStdString(verdict.message));
-    if (!verdict.memoLine.empty())
-        Memo->appendPlainText(QString::fromStdString(verdict.memoLine));
-    if (verdict.accepted)
+    if (!verdict.accepted())
+        showMessage(QString::fromStdString(wavProblemText(verdict.problem)));
+    if (const std::string memoLine = wavMemoLine(verdict); !memoLine.empty())
+        Memo->appendPlainText(QString::fromStdString(memoLine));
+    if (verdict.accepted())
         ruta_audio->setText(fileName);
 }
 

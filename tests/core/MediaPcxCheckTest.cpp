@@ -1,6 +1,7 @@
 #include "media/PcxCheck.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+#include "wording/MediaText.h"
 
 #include <array>
 #include <cstdint>
@@ -77,7 +78,7 @@ class PcxHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(PcxHeaderTest, EarnsExactlyItsMessagesInOrder) {
     const Header header = pcxHeader(GetParam().fields);
-    EXPECT_EQ(checkPcxHeader(header), GetParam().expected);
+    EXPECT_EQ(pcxProblemTexts(checkPcxHeader(header)), GetParam().expected);
 }
 
 const HeaderCase kFormatCases[] = {
@@ -153,6 +154,21 @@ const HeaderCase kBothCases[] = {
 INSTANTIATE_TEST_SUITE_P(FormatAndSize, PcxHeaderTest, ::testing::ValuesIn(kBothCases),
                          caseName<PcxHeaderTest::ParamType>);
 
+// The verdict itself: the problems by name, format first, then size.
+TEST(PcxVerdictTest, NamesEachProblemInOrder) {
+    EXPECT_EQ(checkPcxHeader(pcxHeader({})), PcxProblems{});
+    EXPECT_EQ(checkPcxHeader(pcxHeader({.manufacturer = 0, .xmax = 99, .ymax = 99})),
+              (PcxProblems{PcxProblem::NotPcx, PcxProblem::WrongSize}));
+    EXPECT_EQ(checkPcxHeader(pcxHeader({.version = 4, .xmax = 255, .ymax = 127})),
+              (PcxProblems{PcxProblem::WrongVersion, PcxProblem::NotSquare}));
+    EXPECT_EQ(checkPcxHeader(pcxHeader({.bitsPerPixel = 8, .planes = 3})),
+              PcxProblems{PcxProblem::TwentyFourBit});
+    EXPECT_EQ(checkPcxHeader(pcxHeader({.bitsPerPixel = 1, .planes = 4})),
+              PcxProblems{PcxProblem::SixteenColours});
+    EXPECT_EQ(checkPcxHeader(pcxHeader({.bitsPerPixel = 1, .planes = 1})),
+              PcxProblems{PcxProblem::TwoColours});
+}
+
 // Pictures and other files as common tools write them.
 struct SampleCase {
     const char* name;
@@ -172,7 +188,7 @@ std::string sample(const char* file) {
 class PcxSampleTest : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(PcxSampleTest, EarnsExactlyItsMessagesInOrder) {
-    EXPECT_EQ(checkPcxFile(sample(GetParam().file)), GetParam().expected);
+    EXPECT_EQ(pcxProblemTexts(checkPcxFile(sample(GetParam().file))), GetParam().expected);
 }
 
 const SampleCase kSamples[] = {
@@ -197,8 +213,8 @@ TEST(PcxFileTest, ReadsOnlyTheHeader) {
     tavrin::testing::writeFile(dir / "bare.pcx", bytes);
     tavrin::testing::writeFile(dir / "junk.pcx", bytes + std::string(5000, '\x0C'));
 
-    EXPECT_EQ(checkPcxFile((dir / "bare.pcx").string()), Messages{});
-    EXPECT_EQ(checkPcxFile((dir / "junk.pcx").string()), Messages{});
+    EXPECT_EQ(checkPcxFile((dir / "bare.pcx").string()), PcxProblems{});
+    EXPECT_EQ(checkPcxFile((dir / "junk.pcx").string()), PcxProblems{});
 }
 
 // The dialog may hand over the name in another case, with Windows separators.
@@ -208,7 +224,7 @@ TEST(PcxFileTest, FindsTheFileAsTheGameSystemWould) {
     tavrin::testing::writeFile(dir / "Textures" / "logo.pcx",
                                std::string(header.begin(), header.end()));
 
-    EXPECT_EQ(checkPcxFile(dir.str() + "\\TEXTURES\\Logo.PCX"), Messages{k24Bits});
+    EXPECT_EQ(pcxProblemTexts(checkPcxFile(dir.str() + "\\TEXTURES\\Logo.PCX")), Messages{k24Bits});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "media/WavCheck.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+#include "wording/MediaText.h"
 
 #include <array>
 #include <cstdint>
@@ -51,10 +52,18 @@ Header wavHeader(const WavFields& fields) {
     return header;
 }
 
+// What the user is shown of a verdict: whether the sound is taken, the box
+// and the memo line.
+struct Shown {
+    bool accepted;
+    std::string message;
+    std::string memoLine;
+};
+
 struct HeaderCase {
     const char* name;
     WavFields fields;
-    WavVerdict expected;
+    Shown expected;
 };
 
 // The row's label, as the test listing shows it.
@@ -62,10 +71,10 @@ void PrintTo(const HeaderCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-void expectVerdict(const WavVerdict& actual, const WavVerdict& expected) {
-    EXPECT_EQ(actual.accepted, expected.accepted);
-    EXPECT_EQ(actual.message, expected.message);
-    EXPECT_EQ(actual.memoLine, expected.memoLine);
+void expectVerdict(const WavVerdict& actual, const Shown& expected) {
+    EXPECT_EQ(actual.accepted(), expected.accepted);
+    EXPECT_EQ(wavProblemText(actual.problem), expected.message);
+    EXPECT_EQ(wavMemoLine(actual), expected.memoLine);
 }
 
 class WavHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
@@ -74,7 +83,7 @@ TEST_P(WavHeaderTest, GivesItsVerdict) {
     expectVerdict(checkWavHeader(wavHeader(GetParam().fields)), GetParam().expected);
 }
 
-const WavVerdict kAccepted{true, "", ""};
+const Shown kAccepted{true, "", ""};
 
 const HeaderCase kCases[] = {
     {"AcceptedMono8Bits22050", {}, kAccepted},
@@ -116,6 +125,33 @@ const HeaderCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Fields, WavHeaderTest, ::testing::ValuesIn(kCases),
                          caseName<WavHeaderTest::ParamType>);
 
+// The verdict itself: the first broken rule by name, and what the header
+// says of the rate and the sample size whatever the problem.
+TEST(WavVerdictTest, NamesTheProblemAndCarriesTheHeadersFacts) {
+    const WavVerdict accepted = checkWavHeader(wavHeader({}));
+    EXPECT_EQ(accepted.problem, WavProblem::None);
+    EXPECT_TRUE(accepted.accepted());
+    EXPECT_EQ(accepted.sampleRate, 22050u);
+    EXPECT_EQ(accepted.bitsPerSample, 8u);
+
+    const WavVerdict stereo =
+        checkWavHeader(wavHeader({.channels = 2, .sampleRate = 44100, .bitsPerSample = 16}));
+    EXPECT_EQ(stereo.problem, WavProblem::Stereo);
+    EXPECT_FALSE(stereo.accepted());
+    EXPECT_EQ(stereo.sampleRate, 44100u);
+    EXPECT_EQ(stereo.bitsPerSample, 16u);
+
+    const WavVerdict rate = checkWavHeader(wavHeader({.sampleRate = 22051}));
+    EXPECT_EQ(rate.problem, WavProblem::WrongSampleRate);
+    EXPECT_EQ(rate.sampleRate, 22051u);
+
+    const WavVerdict bits = checkWavHeader(wavHeader({.format = 3, .bitsPerSample = 16}));
+    EXPECT_EQ(bits.problem, WavProblem::WrongSampleSize);
+    EXPECT_EQ(bits.bitsPerSample, 16u);
+
+    EXPECT_EQ(checkWavHeader(wavHeader({.format = 2})).problem, WavProblem::NotPcm);
+}
+
 // The tags and chunk sizes are never followed: only the bytes at the fixed
 // offsets count, whatever chunk they belong to.
 TEST(WavLayoutTest, ChunkTagsAreNotChecked) {
@@ -143,7 +179,7 @@ TEST(WavLayoutTest, OtherFirstChunkIsJudgedByTheBytesAtTheOffsets) {
 struct SampleCase {
     const char* name;
     const char* file;
-    WavVerdict expected;
+    Shown expected;
 };
 
 // The row's label, as the test listing shows it.

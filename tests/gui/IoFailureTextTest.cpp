@@ -1,7 +1,7 @@
 // The default error box's text for a failed file: the same words for the same
 // failure on every system.
 
-#include "app/IoFailureText.h"
+#include "wording/IoFailureText.h"
 
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"

@@ -179,8 +179,7 @@ TEST_P(LogoConversion, GivesTheGamesPcxSeeThroughWhereThePictureIsNot) {
     const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(pcx->data()),
                                                pcx->size());
     ASSERT_GT(bytes.size(), media::kPcxHeaderSize);
-    EXPECT_EQ(media::checkPcxHeader(bytes.first<media::kPcxHeaderSize>()),
-              std::vector<std::string>{});
+    EXPECT_EQ(media::checkPcxHeader(bytes.first<media::kPcxHeaderSize>()), media::PcxProblems{});
     EXPECT_EQ(bytes[3], 8) << "8 bits";
     EXPECT_EQ(bytes[65], 1) << "in one plane";
     EXPECT_EQ(bytes[bytes.size() - 769], 12) << "the palette follows its marker";

@@ -78,7 +78,7 @@ TEST_F(WizardConversion, APngBecomesTheLogoAndTheBuildReachesStep4) {
     EXPECT_TRUE(boxes.errors.isEmpty());
     EXPECT_EQ(field(), q(pcx));
     ASSERT_TRUE(fs::exists(pcx));
-    EXPECT_EQ(media::checkPcxFile(pcx.string()), std::vector<std::string>{});
+    EXPECT_EQ(media::checkPcxFile(pcx.string()), media::PcxProblems{});
     EXPECT_TRUE(fs::exists(png)) << "the user's picture stays";
 
     // The next opening offers the picture chosen, as after any confirmation.

@@ -1,4 +1,4 @@
-#include "app/IoFailureText.h"
+#include "wording/IoFailureText.h"
 
 namespace tavrin {
 

@@ -1,4 +1,4 @@
-#include "app/RecoveryText.h"
+#include "wording/RecoveryText.h"
 
 namespace tavrin {
 

@@ -1,6 +1,6 @@
-#include "app/FailureText.h"
+#include "wording/FailureText.h"
 
-#include "app/IoFailureText.h"
+#include "wording/IoFailureText.h"
 
 namespace tavrin {
 

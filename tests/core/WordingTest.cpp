@@ -1,0 +1,248 @@
+// The user's words for the core's verdicts, as both front-ends show them.
+
+#include "wording/AboutText.h"
+#include "wording/Captions.h"
+#include "wording/ChooserText.h"
+#include "wording/ConversionText.h"
+#include "wording/MediaText.h"
+#include "wording/StepTexts.h"
+#include "wording/WizardText.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+namespace {
+
+// Names each row of a table after its case.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& row) {
+    return row.param.name;
+}
+
+struct PcxCase {
+    const char* name;
+    media::PcxProblem problem;
+    const char* text;
+};
+
+void PrintTo(const PcxCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PcxProblemWords : public ::testing::TestWithParam<PcxCase> {};
+
+TEST_P(PcxProblemWords, AreTheBoxesText) {
+    EXPECT_EQ(pcxProblemText(GetParam().problem), GetParam().text);
+}
+
+using media::PcxProblem;
+INSTANTIATE_TEST_SUITE_P(
+    Problems, PcxProblemWords,
+    ::testing::Values(
+        PcxCase{"NotPcx", PcxProblem::NotPcx, "Error: el archivo indicado no es un PCX válido!"},
+        PcxCase{"WrongVersion", PcxProblem::WrongVersion, "Error: versión incorrecta de PCX!"},
+        PcxCase{"TwentyFourBit", PcxProblem::TwentyFourBit,
+                "Error: imágenes de 24 bits no son válidas!"},
+        PcxCase{"SixteenColours", PcxProblem::SixteenColours,
+                "Error: imágenes de 16 colores no son válidas!"},
+        PcxCase{"TwoColours", PcxProblem::TwoColours,
+                "Error: imágenes de 2 colores no son válidas!"},
+        PcxCase{"NotSquare", PcxProblem::NotSquare,
+                "Error: tamaño incorrecto, la imagen debe ser cuadrada."},
+        PcxCase{"WrongSize", PcxProblem::WrongSize,
+                "Error: la imagen no tiene un tamaño válido, ha de ser 64, 128 o 256"}),
+    caseName<PcxCase>);
+
+TEST(PcxProblemWords, OneBoxForEachProblemInItsOrder) {
+    EXPECT_EQ(pcxProblemTexts({}), std::vector<std::string>{});
+    EXPECT_EQ(pcxProblemTexts({PcxProblem::TwoColours, PcxProblem::WrongSize}),
+              (std::vector<std::string>{
+                  "Error: imágenes de 2 colores no son válidas!",
+                  "Error: la imagen no tiene un tamaño válido, ha de ser 64, 128 o 256"}));
+}
+
+struct WavCase {
+    const char* name;
+    media::WavVerdict verdict;
+    const char* text;
+    const char* memoLine;
+};
+
+void PrintTo(const WavCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WavProblemWords : public ::testing::TestWithParam<WavCase> {};
+
+TEST_P(WavProblemWords, AreTheBoxesTextAndTheMemoLine) {
+    EXPECT_EQ(wavProblemText(GetParam().verdict.problem), GetParam().text);
+    EXPECT_EQ(wavMemoLine(GetParam().verdict), GetParam().memoLine);
+}
+
+using media::WavProblem;
+// The rate and the sample size show only beside their own problem.
+INSTANTIATE_TEST_SUITE_P(
+    Problems, WavProblemWords,
+    ::testing::Values(
+        WavCase{"Accepted", {WavProblem::None, 22050, 8}, "", ""},
+        WavCase{"Stereo", {WavProblem::Stereo, 44100, 16}, "Error: no se admiten wavs stereo!", ""},
+        WavCase{"WrongSampleRate",
+                {WavProblem::WrongSampleRate, 22051, 16},
+                "Error: el sample rate ha de ser de 22kHz!",
+                "bitrate:22051"},
+        WavCase{"LargestSampleRate",
+                {WavProblem::WrongSampleRate, 4294967295u, 8},
+                "Error: el sample rate ha de ser de 22kHz!",
+                "bitrate:4294967295"},
+        WavCase{"WrongSampleSize",
+                {WavProblem::WrongSampleSize, 48000, 16},
+                "Error: el wav ha de tener 8 bits por sample!",
+                "bps:16"},
+        WavCase{"NotPcm",
+                {WavProblem::NotPcm, 11025, 4},
+                "Error: formato de wav no válido, ha de ser pcm!",
+                ""}),
+    caseName<WavCase>);
+
+struct PrepareCase {
+    const char* name;
+    package::PrepareOutcome outcome;
+    const char* text;
+};
+
+void PrintTo(const PrepareCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PrepareProblemWords : public ::testing::TestWithParam<PrepareCase> {};
+
+TEST_P(PrepareProblemWords, AreTheBoxesText) {
+    EXPECT_EQ(prepareProblemText(GetParam().outcome), GetParam().text);
+}
+
+package::PrepareOutcome outcome(package::PrepareProblem problem) {
+    package::PrepareOutcome result;
+    result.problem = problem;
+    return result;
+}
+
+package::PrepareOutcome copyFailed() {
+    package::PrepareOutcome result = outcome(package::PrepareProblem::CopyFailed);
+    result.copyFailure = package::CopyFailure{"logo.pcx", platform::ErrorKind::DiskFull};
+    return result;
+}
+
+using package::PrepareProblem;
+INSTANTIATE_TEST_SUITE_P(
+    Problems, PrepareProblemWords,
+    ::testing::Values(
+        PrepareCase{"None", outcome(PrepareProblem::None), ""},
+        PrepareCase{"NoName", outcome(PrepareProblem::NoName), "Pon un nombre para el logo."},
+        PrepareCase{"NoPicture", outcome(PrepareProblem::NoPicture),
+                    "El archivo pcx indicado no existe"},
+        PrepareCase{"NoSound", outcome(PrepareProblem::NoSound),
+                    "El archivo wav indicado no existe"},
+        PrepareCase{"NameTaken", outcome(PrepareProblem::NameTaken),
+                    "El nombre que has indicado para el logo no es válido, o ya existe un "
+                    "paquete con ese nombre."},
+        PrepareCase{"CopyFailed", copyFailed(),
+                    "No se ha podido copiar logo.pcx en la carpeta del paquete: no queda "
+                    "espacio en el disco."}),
+    caseName<PrepareCase>);
+
+TEST(BuildWords, AFailedBuildGivesItsReasonBelow) {
+    EXPECT_EQ(buildFailedText("La herramienta del juego terminó sin crear milogo.u."),
+              "Hubo algún error al compilar.\n\nLa herramienta del juego terminó sin crear "
+              "milogo.u.");
+}
+
+TEST(BuildWords, ARefusedSwapGivesItsReasonBelow) {
+    EXPECT_EQ(swapRefusedText(platform::ErrorKind::InUse),
+              "w0ot. Algo ha petao...\n\nNo se ha podido apartar la configuración del juego "
+              "para compilar: el archivo está en uso. No se ha tocado nada.");
+}
+
+TEST(BuildWords, StopQuestion) {
+    EXPECT_EQ(stopBuildQuestion(), "¿Detener la compilación?");
+}
+
+TEST(WizardWords, ToolFound) {
+    EXPECT_EQ(toolFoundText(), "Todo parece correcto, pulsa Siguiente para continuar.");
+}
+
+TEST(WizardWords, ServerLinesNameThePackage) {
+    EXPECT_EQ(serverPackagesLine("milogo"), "ServerPackages=milogo");
+    EXPECT_EQ(serverActorsLine("milogo"), "ServerActors=milogo.SplashNotify");
+}
+
+TEST(WizardWords, WindowAndControls) {
+    EXPECT_EQ(wizardTitle(), "tavrin");
+    EXPECT_EQ(defaultPackageName(), "milogo");
+    EXPECT_STREQ(buttonCaption(WizardButton::Next), "Siguiente ->");
+    EXPECT_STREQ(buttonCaption(WizardButton::Cancel), "Cancelar");
+    EXPECT_STREQ(buttonCaption(WizardButton::Finish), "Terminar");
+    EXPECT_STREQ(buttonCaption(WizardButton::New), "Nuevo");
+    EXPECT_STREQ(buttonCaption(WizardButton::Browse), "Buscar");
+    EXPECT_STREQ(buttonCaption(WizardButton::Compile), "Compilar");
+}
+
+TEST(WizardWords, FileDialogs) {
+    const FileDialogTexts picture = pictureDialogTexts();
+    EXPECT_EQ(picture.title, "Seleccionar imagen");
+    EXPECT_EQ(picture.filter, "*.pcx;;Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.tga *.pcx)");
+    EXPECT_EQ(picture.offeredName, "*.pcx");
+    const FileDialogTexts sound = soundDialogTexts();
+    EXPECT_EQ(sound.title, "Seleccionar audio");
+    EXPECT_EQ(sound.filter, "*.wav");
+    EXPECT_EQ(sound.offeredName, "*.wav");
+}
+
+TEST(WizardWords, StepScreensChangeTheButtonsCaptions) {
+    EXPECT_STREQ(stepTexts(Screen::Step1AtCreation).next, "Siguiente ->");
+    EXPECT_STREQ(stepTexts(Screen::Step1AtCreation).cancel, "Cancelar");
+    EXPECT_EQ(stepTexts(Screen::Step3).next, nullptr);
+    EXPECT_STREQ(stepTexts(Screen::Step4).next, "Terminar");
+    EXPECT_STREQ(stepTexts(Screen::Step4).cancel, "Nuevo");
+    EXPECT_STREQ(stepTexts(Screen::Step4).labels[0], "%1.u ha sido compilado sin errores.");
+}
+
+TEST(ConversionWords, QuestionTitleAndFailure) {
+    EXPECT_EQ(conversionQuestionText(),
+              "La imagen no es un pcx de 256 colores de 64, 128 o 256 pixels. ¿Quieres "
+              "convertirla?");
+    EXPECT_EQ(conversionSaveTitleText(), "Guardar imagen convertida");
+    EXPECT_EQ(conversionFailedText(), "No se ha podido convertir la imagen.");
+}
+
+TEST(AboutWords, TheWindowsTexts) {
+    const AboutTexts about = aboutTexts();
+    EXPECT_EQ(about.windowTitle, "s0bre Tavr1n...");
+    EXPECT_EQ(about.credits, "Código por el equipo de tavrin");
+    EXPECT_EQ(about.product, "tavrin · asistente de logos para servidores de Unreal Tournament");
+    EXPECT_EQ(about.panelCaption, "Panel1");
+    EXPECT_EQ(about.title, "tavrin");
+    EXPECT_EQ(about.typedTitle, "TAVRIN");
+    EXPECT_EQ(about.cursor, "_");
+    EXPECT_EQ(about.note, "Label7");
+    EXPECT_EQ(about.close, "x");
+}
+
+// The version shown is the one the project declares.
+TEST(AboutWords, VersionIsTheProjects) {
+    EXPECT_EQ(aboutTexts().version, std::string("v") + TAVRIN_PROJECT_VERSION);
+}
+
+TEST(ChooserWords, TitleButtonsAndPictureFailure) {
+    EXPECT_EQ(chooserTitle(), "Tamaño del logo");
+    EXPECT_EQ(sizeCaption(256), "256x256");
+    EXPECT_EQ(sizeCaption(128), "128x128");
+    EXPECT_EQ(sizeCaption(64), "64x64");
+    EXPECT_EQ(chooserPictureFailureText("Not a JPEG file"),
+              "No se ha podido mostrar la imagen de los tamaños del logo (Not a JPEG file). "
+              "Puedes elegir el tamaño con los botones igualmente.");
+}
+
+} // namespace
+} // namespace tavrin

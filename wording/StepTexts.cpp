@@ -1,0 +1,60 @@
+#include "wording/StepTexts.h"
+
+#include "wording/Captions.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr const char* kStep1Line1 = "Asegurate de haber extraido correctamente los archivos.";
+constexpr const char* kStep1Line2 =
+    "En el directorio donde esté el ejecutable tavrin.exe (este programa) debes";
+constexpr const char* kPressNext = "Pulsa Siguiente para continuar.";
+constexpr const char* kNext = buttonCaption(WizardButton::Next);
+constexpr const char* kCancel = buttonCaption(WizardButton::Cancel);
+constexpr const char* kBlank = " ";
+constexpr const char* kEmpty = "";
+
+// In the order of Screen. Label4 of the first screen says whether the game
+// tool was found, which only start-up knows; it fills it in.
+// clang-format off
+constexpr StepTexts kTexts[] = {
+    {" Paso 1 ",
+     {kStep1Line1, kStep1Line2, "tener también la carpeta \\system\\ , entre otras.",
+      nullptr, kEmpty, kEmpty},
+     kNext, kCancel},
+    {" Paso 1 ",
+     {kStep1Line1, kStep1Line2,
+      "tener también las carpetas \\Cache\\ y \\system\\ , entre otras.",
+      kPressNext, kBlank, kBlank},
+     kNext, nullptr},
+    {" Paso 1 ",
+     {kStep1Line1, kStep1Line2,
+      "tener también las carpetas \\kestal\\ y \\system\\ , entre otras.",
+      kPressNext, kBlank, kBlank},
+     kNext, kCancel},
+    {" Paso 2 ",
+     {kBlank, "Indica el nombre que desees para tu logo. No son válidos los",
+      "nombres con signos de puntuación o paréntesis.", "de 64, 128 o 256 pixels de tamaño",
+      "Indica la ruta a la imagen. Debe ser pcx de 256 colores, y",
+      "Ruta para el audio (wav 22khz,8bits mono)."},
+     kNext, nullptr},
+    {" Paso 3 ",
+     {"Todo listo,", "pulsa el botón para crear %1.u", kBlank, kBlank, kBlank, kBlank},
+     nullptr, nullptr},
+    {" Paso 4 ",
+     {"%1.u ha sido compilado sin errores.",
+      "Para instalar el logo en tu servidor añade las siguientes líneas",
+      "a tu ini (unrealtournament.ini para ut, tacticalops.ini para TO...)", nullptr,
+      "En la sección [Engine.GameEngine] debe aparecer:", nullptr},
+     buttonCaption(WizardButton::Finish), buttonCaption(WizardButton::New)},
+};
+// clang-format on
+
+} // namespace
+
+const StepTexts& stepTexts(Screen screen) {
+    return kTexts[static_cast<int>(screen)];
+}
+
+} // namespace tavrin

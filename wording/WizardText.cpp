@@ -1,0 +1,69 @@
+#include "wording/WizardText.h"
+
+#include "wording/FailureText.h"
+
+namespace tavrin {
+
+std::string wizardTitle() {
+    return "tavrin";
+}
+
+std::string defaultPackageName() {
+    return "milogo";
+}
+
+std::string toolFoundText() {
+    return "Todo parece correcto, pulsa Siguiente para continuar.";
+}
+
+std::string prepareProblemText(const package::PrepareOutcome& outcome) {
+    using package::PrepareProblem;
+    switch (outcome.problem) {
+    case PrepareProblem::None:
+        return {};
+    case PrepareProblem::NoName:
+        return "Pon un nombre para el logo.";
+    case PrepareProblem::NoPicture:
+        return "El archivo pcx indicado no existe";
+    case PrepareProblem::NoSound:
+        return "El archivo wav indicado no existe";
+    case PrepareProblem::NameTaken:
+        return "El nombre que has indicado para el logo no es válido, o ya existe un paquete con "
+               "ese nombre.";
+    case PrepareProblem::CopyFailed:
+        return copyFailureText(outcome.copyFailure.value_or(package::CopyFailure{}));
+    }
+    return {};
+}
+
+std::string buildFailedText(const std::string& reason) {
+    return "Hubo algún error al compilar.\n\n" + reason;
+}
+
+std::string swapRefusedText(platform::ErrorKind kind) {
+    return "w0ot. Algo ha petao...\n\n" + renameFailureText(kind);
+}
+
+std::string stopBuildQuestion() {
+    return "¿Detener la compilación?";
+}
+
+std::string serverPackagesLine(const std::string& name) {
+    return "ServerPackages=" + name;
+}
+
+std::string serverActorsLine(const std::string& name) {
+    return "ServerActors=" + name + ".SplashNotify";
+}
+
+FileDialogTexts pictureDialogTexts() {
+    return {.title = "Seleccionar imagen",
+            .filter = "*.pcx;;Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.tga *.pcx)",
+            .offeredName = "*.pcx"};
+}
+
+FileDialogTexts soundDialogTexts() {
+    return {.title = "Seleccionar audio", .filter = "*.wav", .offeredName = "*.wav"};
+}
+
+} // namespace tavrin
