@@ -93,16 +93,15 @@ std::optional<GameLayout> findGameTool(const std::string& base, std::string_view
     return std::nullopt;
 }
 
-std::vector<std::string> serverConfigurationLines(const GameLayout& layout,
-                                                  const std::string& home) {
-    std::vector<std::string> lines;
+ServerConfigurations serverConfigurations(const GameLayout& layout, const std::string& home) {
+    ServerConfigurations found;
     if (!layout.native())
-        return lines;
+        return found;
     if (!layout.worksInSystem())
-        lines.push_back("Tu servidor Linux lee " + layout.configurationName() + ".");
+        found.toolsOwn = layout.configurationName();
     if (!home.empty() && platform::fileExists(platform::joinPath(home, kHomeConfiguration)))
-        lines.push_back("Sin -nohomedir lee ~/" + std::string(kHomeConfiguration) + ".");
-    return lines;
+        found.perUser = kHomeConfiguration;
+    return found;
 }
 
 std::vector<std::string> configurationFolders(const std::string& base) {

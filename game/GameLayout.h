@@ -83,12 +83,21 @@ std::optional<GameLayout> findGameTool(const std::string& base, std::string_view
 // that exist.
 std::vector<std::string> configurationFolders(const std::string& base);
 
-// The lines step 4 adds below the server lines when the configuration a Linux
-// server reads is not UnrealTournament.ini in BASE\System: the tool's own
-// folder's configuration, and a per-user one under `home` (the user's home
-// folder, platform::homeFolder()) that a native server started without
-// -nohomedir reads instead. Empty for the Windows tool.
-std::vector<std::string> serverConfigurationLines(const GameLayout& layout,
-                                                  const std::string& home);
+// Which configuration a Linux server started from the game folder reads, when
+// it is not UnrealTournament.ini in BASE\System.
+struct ServerConfigurations {
+    // The tool's own folder's, relative to BASE and spelled the game's way
+    // ("System64/UnrealTournament.ini"); empty when the tool works in System
+    // or is the Windows one.
+    std::string toolsOwn;
+    // The per-user one, relative to the home folder
+    // (".utpg/System/UnrealTournament.ini"), which a native server started
+    // without -nohomedir reads instead; empty when there is none.
+    std::string perUser;
+};
+
+// The same for the layout's tool; `home` is the user's home folder
+// (platform::homeFolder()), empty when unknown.
+ServerConfigurations serverConfigurations(const GameLayout& layout, const std::string& home);
 
 } // namespace tavrin::game

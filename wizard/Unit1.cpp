@@ -19,6 +19,7 @@
 #include "wording/FailureText.h"
 #include "wording/MediaText.h"
 #include "wording/RecoveryText.h"
+#include "wording/WizardText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -298,7 +299,8 @@ void TForm1::showStep4() {
     QStringList lines = Memo->toPlainText().split(QLatin1Char('\n'));
     lines.remove(3, std::min<qsizetype>(serverLines_, lines.size() - 3));
     serverLines_ = 0;
-    for (const std::string& line : game::serverConfigurationLines(layout, platform::homeFolder()))
+    for (const std::string& line :
+         serverConfigurationLines(game::serverConfigurations(layout, platform::homeFolder())))
         lines.insert(3 + serverLines_++, QString::fromStdString(line));
     Memo->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -66,4 +66,13 @@ FileDialogTexts soundDialogTexts() {
     return {.title = "Seleccionar audio", .filter = "*.wav", .offeredName = "*.wav"};
 }
 
+std::vector<std::string> serverConfigurationLines(const game::ServerConfigurations& found) {
+    std::vector<std::string> lines;
+    if (!found.toolsOwn.empty())
+        lines.push_back("Tu servidor Linux lee " + found.toolsOwn + ".");
+    if (!found.perUser.empty())
+        lines.push_back("Sin -nohomedir lee ~/" + found.perUser + ".");
+    return lines;
+}
+
 } // namespace tavrin

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/GameLayout.h"
 #include "package/Workspace.h"
 #include "platform/IoFailure.h"
 
 #include <string>
+#include <vector>
 
 // The main window's own words, beside its step screens' (StepTexts.h) and
 // its buttons' (Captions.h).
@@ -35,6 +37,10 @@ std::string stopBuildQuestion();
 // `name`.
 std::string serverPackagesLine(const std::string& name);
 std::string serverActorsLine(const std::string& name);
+
+// The lines step 4 adds below those when a Linux server reads another
+// configuration than UnrealTournament.ini in BASE\System: which one.
+std::vector<std::string> serverConfigurationLines(const game::ServerConfigurations& found);
 
 // A file dialog's words: its title, its filter (entries parted by ";;") and
 // the name it offers.

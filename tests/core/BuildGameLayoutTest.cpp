@@ -3,6 +3,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
+#include "wording/WizardText.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,10 +15,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tavrin::serverConfigurationLines;
 using tavrin::game::findGameTool;
 using tavrin::game::GameLayout;
 using tavrin::game::Installation;
-using tavrin::game::serverConfigurationLines;
+using tavrin::game::serverConfigurations;
 using tavrin::testing::elfProgramBytes;
 using tavrin::testing::entries;
 using tavrin::testing::readFile;
@@ -258,7 +260,7 @@ TEST_P(ServerLines, NameWhatALinuxServerReads) {
                                   : GameLayout::nativeTool("/juego", folder, "ucc-bin",
                                                            tavrin::game::Architecture::X86_64);
 
-    EXPECT_EQ(serverConfigurationLines(layout, home.str()), GetParam().lines);
+    EXPECT_EQ(serverConfigurationLines(serverConfigurations(layout, home.str())), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ServerLinesWithoutHome, OnlyTheToolsFolder) {
     const GameLayout layout = GameLayout::nativeTool("/juego", "System64", "ucc-bin-amd64",
                                                      tavrin::game::Architecture::X86_64);
-    EXPECT_EQ(serverConfigurationLines(layout, ""),
+    EXPECT_EQ(serverConfigurationLines(serverConfigurations(layout, "")),
               (std::vector<std::string>{"Tu servidor Linux lee System64/UnrealTournament.ini."}));
 }
 
