@@ -1,6 +1,6 @@
 #include "windows/JpegPicture.h"
 
-#include "app/Boxes.h"
+#include "ui/Boxes.h"
 #include "windows/JpegDecode.h"
 
 #include <QPainter>

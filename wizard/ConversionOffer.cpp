@@ -1,9 +1,9 @@
 #include "wizard/ConversionOffer.h"
 
-#include "app/Boxes.h"
 #include "media/PcxCheck.h"
 #include "platform/File.h"
 #include "platform/IoFailure.h"
+#include "ui/Boxes.h"
 #include "wizard/PictureConversion.h"
 #include "wizard/SaveDialog.h"
 

@@ -1,6 +1,5 @@
 #include "wizard/Unit1.h"
 
-#include "app/Boxes.h"
 #include "app/FailureText.h"
 #include "app/RecoveryText.h"
 #include "build/BuildRun.h"
@@ -13,11 +12,12 @@
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
+#include "ui/Boxes.h"
+#include "ui/Theme.h"
 #include "wizard/ConversionOffer.h"
 #include "wizard/OpenDialog.h"
 #include "wizard/PictureConversion.h"
 #include "wizard/StepScreens.h"
-#include "wizard/Theme.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/WizardState.h"
 #include "build/GameTool.h"
 #include "build/ToolRuns.h"
+#include "wizard/WizardState.h"
 
 #include <QImage>
 #include <QString>

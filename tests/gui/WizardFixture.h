@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/Boxes.h"
-#include "app/WizardState.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/HeldTool.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
+#include "ui/Boxes.h"
 #include "wizard/Unit1.h"
+#include "wizard/WizardState.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

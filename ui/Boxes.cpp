@@ -1,4 +1,4 @@
-#include "app/Boxes.h"
+#include "ui/Boxes.h"
 
 #include "app/IoFailureText.h"
 #include "platform/IoFailure.h"
