@@ -44,9 +44,11 @@ private:
     static std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
         if (answers.empty())
             return std::nullopt;
-        std::optional<QString> answer = std::move(answers.front());
+        const std::optional<QString> answer = answers.front();
         answers.pop_front();
-        return answer;
+        if (!answer)
+            return std::nullopt;
+        return QString(*answer);
     }
 
     std::deque<std::optional<QString>> openAnswers_;
