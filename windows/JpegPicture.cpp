@@ -1,6 +1,6 @@
 #include "windows/JpegPicture.h"
 
-#include "app/Boxes.h"
+#include "ui/Boxes.h"
 #include "windows/JpegDecode.h"
 #include "wording/ChooserText.h"
 
@@ -58,7 +58,8 @@ void JpegPicture::reportFailure(const QString& detail) {
     // Not from inside a show or paint event: a modal box there would paint
     // and show on top of a half-drawn window. The window stays usable
     // without its picture.
-    QTimer::singleShot(0, this, [text = pictureFailureText(detail)] { showMessage(text); });
+    QTimer::singleShot(0, this,
+                       [this, text = pictureFailureText(detail)] { boxes_->showMessage(text); });
 }
 
 } // namespace tavrin

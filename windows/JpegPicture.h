@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Boxes.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
@@ -19,6 +21,10 @@ public:
     void setJpeg(const QByteArray& jpeg);
     const QByteArray& jpeg() const { return jpeg_; }
 
+    // The boxes a failed decoding is reported through: the screen's until
+    // others are given, which outlive the control.
+    void setBoxes(Boxes& boxes) { boxes_ = &boxes; }
+
     bool isDecoded() const { return attempted_; }
     // Null until decoded, and after a failed decoding.
     const QImage& image() const { return image_; }
@@ -31,6 +37,8 @@ private:
     void decodeOnce();
     void reportFailure(const QString& detail);
 
+    ScreenBoxes screenBoxes_;
+    Boxes* boxes_ = &screenBoxes_;
     QByteArray jpeg_;
     QImage image_;
     bool attempted_ = false;

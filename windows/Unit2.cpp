@@ -1,6 +1,6 @@
 #include "windows/Unit2.h"
 
-#include "windows/WindowFonts.h"
+#include "ui/WindowFonts.h"
 #include "wording/AboutText.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "windows/Unit3.h"
 
+#include "ui/WindowFonts.h"
 #include "windows/JpegPicture.h"
 #include "windows/LogoPreview.h"
-#include "windows/WindowFonts.h"
 #include "wording/ChooserText.h"
 
 #include <QEvent>

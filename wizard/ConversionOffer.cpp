@@ -1,11 +1,11 @@
 #include "wizard/ConversionOffer.h"
 
-#include "app/Boxes.h"
 #include "media/PcxCheck.h"
 #include "platform/File.h"
 #include "platform/IoFailure.h"
+#include "platform/desktop/FileDialogs.h"
+#include "ui/Boxes.h"
 #include "wizard/PictureConversion.h"
-#include "wizard/SaveDialog.h"
 #include "wording/ConversionText.h"
 #include "wording/MediaText.h"
 
@@ -29,16 +29,17 @@ QString proposedPcxPath(const QString& source) {
 }
 
 std::optional<QString> offerConversion(const QImage& picture, const QString& source,
-                                       QWidget* parent) {
-    if (!askYesNo(conversionQuestion()))
+                                       QWidget* parent, Boxes& boxes,
+                                       desktop::FileDialogs& dialogs) {
+    if (!boxes.askYesNo(conversionQuestion()))
         return std::nullopt;
     const std::optional<QString> target =
-        SaveDialog::ask(parent, conversionSaveTitle(), proposedPcxPath(source));
+        dialogs.savePcx(parent, conversionSaveTitle(), proposedPcxPath(source));
     if (!target)
         return std::nullopt;
     const std::optional<std::string> pcx = convertToLogoPcx(picture);
     if (!pcx) {
-        showMessage(QStringLiteral("No se ha podido convertir la imagen."));
+        boxes.showMessage(QStringLiteral("No se ha podido convertir la imagen."));
         return std::nullopt;
     }
     const std::string path = target->toStdString();
@@ -50,11 +51,11 @@ std::optional<QString> offerConversion(const QImage& picture, const QString& sou
         // The new file is judged as any chosen picture is.
         messages = pcxProblemTexts(media::checkPcxFile(path));
     } catch (const platform::IoFailure& failure) {
-        showIoFailure(failure);
+        boxes.showIoFailure(failure);
         return std::nullopt;
     }
     for (const std::string& message : messages)
-        showMessage(QString::fromStdString(message));
+        boxes.showMessage(QString::fromStdString(message));
     return messages.empty() ? *target : QStringLiteral(" ");
 }
 

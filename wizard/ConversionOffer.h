@@ -8,6 +8,11 @@ class QWidget;
 
 namespace tavrin {
 
+class Boxes;
+namespace desktop {
+class FileDialogs;
+}
+
 // The question put when a chosen picture is not a PCX the game can take.
 QString conversionQuestion();
 // The title of the dialog that asks where the converted picture goes.
@@ -17,11 +22,13 @@ QString conversionSaveTitle();
 QString proposedPcxPath(const QString& source);
 
 // Offers to convert `picture`, read from the file `source`, into the game's
-// PCX: asks, lets the user choose where it goes, writes it there and checks
-// it as any chosen picture is checked. The text for the image field: the new
+// PCX: asks, lets the user choose where it goes in `dialogs`' save dialog,
+// writes it there and checks it as any chosen picture is checked, speaking
+// through `boxes`. The text for the image field: the new
 // file's path, or a blank when the check refused it; empty when the user
 // said no or cancelled, or nothing could be written, so the field stays.
 std::optional<QString> offerConversion(const QImage& picture, const QString& source,
-                                       QWidget* parent);
+                                       QWidget* parent, Boxes& boxes,
+                                       desktop::FileDialogs& dialogs);
 
 } // namespace tavrin

@@ -2,16 +2,15 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
-#include <optional>
 
 class QWidget;
 
 namespace tavrin {
 
-// Keeps Qt's own file dialogs from storing their history and layout on the
-// machine; called before one is shown.
-void keepDialogStateUnsaved();
+class Boxes;
+namespace desktop {
+class FileDialogs;
+}
 
 // A file-open dialog as the wizard uses it: a title, one filter, the file name
 // it offers, and two notifications, one when it is shown and one when the user
@@ -32,21 +31,17 @@ public:
     void setFileName(const QString& fileName) { fileName_ = fileName; }
     bool fileMustExist() const { return fileMustExist_; }
 
-    // Shows the dialog modally, in `folder` unless the offered name carries a
-    // folder of its own; returns whether a file was confirmed.
-    bool execute(QWidget* parent, const QString& folder);
-
-    // Tests answer the next opening instead of a person: a file name, or
-    // std::nullopt for Cancel. Each opening takes one answer.
-    static void answerNext(std::optional<QString> answer);
-    // Drops the answers no opening took, so that none is left for a later test.
-    static void forgetAnswers();
-    // The file name the last opening offered.
-    static QString lastOffered();
+    // Shows the open dialog of `dialogs` modally, in `folder` unless the
+    // offered name carries a folder of its own; returns whether a file was
+    // confirmed. The check gets `boxes`, or the boxes the dialog needs it to
+    // show over it.
+    bool execute(QWidget* parent, const QString& folder, desktop::FileDialogs& dialogs,
+                 Boxes& boxes);
 
 Q_SIGNALS:
     void shown();
-    void canClose(const QString& fileName);
+    // What the check of `fileName` says goes through `boxes`.
+    void canClose(const QString& fileName, tavrin::Boxes& boxes);
 
 private:
     QString title_;

@@ -1,6 +1,5 @@
 #include "wizard/Unit1.h"
 
-#include "app/Boxes.h"
 #include "build/BuildRun.h"
 #include "build/Configuration.h"
 #include "game/GameLayout.h"
@@ -11,11 +10,13 @@
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
+#include "platform/desktop/FileDialogs.h"
+#include "ui/Boxes.h"
+#include "ui/Theme.h"
 #include "wizard/ConversionOffer.h"
 #include "wizard/OpenDialog.h"
 #include "wizard/PictureConversion.h"
 #include "wizard/StepScreens.h"
-#include "wizard/Theme.h"
 #include "wording/FailureText.h"
 #include "wording/MediaText.h"
 #include "wording/RecoveryText.h"
@@ -57,12 +58,12 @@ void apply(Change change, QWidget* widget, void (QWidget::*set)(bool)) {
 
 // Runs a handler's file work; an I/O failure shows the default error box and
 // stops the handler there. The one place the window catches them.
-template <class Work> bool guarded(Work&& work) {
+template <class Work> bool guarded(Boxes& boxes, Work&& work) {
     try {
         work();
         return true;
     } catch (const platform::IoFailure& failure) {
-        showIoFailure(failure);
+        boxes.showIoFailure(failure);
         return false;
     }
 }
@@ -117,6 +118,9 @@ WizardEnvironment defaultEnvironment() {
     environment.makeTool = [](const game::Installation& game) {
         return std::make_unique<build::GameTool>(game.layout());
     };
+    environment.boxes = std::make_shared<ScreenBoxes>();
+    environment.fileDialogs = desktop::systemFileDialogs();
+    environment.now = [] { return std::chrono::steady_clock::now(); };
     return environment;
 }
 
@@ -381,20 +385,21 @@ bool TForm1::preparePackage() {
         package::prepare(state_.game.paths(), inputs, state_.cursor);
     switch (outcome.problem) {
     case package::PrepareProblem::NoName:
-        showMessage(QStringLiteral("Pon un nombre para el logo."));
+        boxes().showMessage(QStringLiteral("Pon un nombre para el logo."));
         return false;
     case package::PrepareProblem::NoPicture:
-        showMessage(QStringLiteral("El archivo pcx indicado no existe"));
+        boxes().showMessage(QStringLiteral("El archivo pcx indicado no existe"));
         return false;
     case package::PrepareProblem::NoSound:
-        showMessage(QStringLiteral("El archivo wav indicado no existe"));
+        boxes().showMessage(QStringLiteral("El archivo wav indicado no existe"));
         return false;
     case package::PrepareProblem::NameTaken:
-        showMessage(QStringLiteral("El nombre que has indicado para el logo no es válido, o ya "
-                                   "existe un paquete con ese nombre."));
+        boxes().showMessage(
+            QStringLiteral("El nombre que has indicado para el logo no es válido, o ya "
+                           "existe un paquete con ese nombre."));
         return false;
     case package::PrepareProblem::CopyFailed:
-        showMessage(QString::fromStdString(copyFailureText(*outcome.copyFailure)));
+        boxes().showMessage(QString::fromStdString(copyFailureText(*outcome.copyFailure)));
         return false;
     case package::PrepareProblem::None:
         break;
@@ -449,17 +454,18 @@ void TForm1::limpiartodo() {
 // The picture's "Buscar"; a picture the game cannot take is offered for
 // conversion once the dialog has closed.
 void TForm1::dialogoabrir() {
-    OpenDialog1->execute(this, dialogFolder());
+    OpenDialog1->execute(this, dialogFolder(), *environment_.fileDialogs, boxes());
     if (toConvert_.isNull())
         return;
     const QImage picture = std::exchange(toConvert_, QImage());
-    if (const std::optional<QString> field = offerConversion(picture, toConvertFrom_, this))
+    if (const std::optional<QString> field =
+            offerConversion(picture, toConvertFrom_, this, boxes(), *environment_.fileDialogs))
         ruta_foto->setText(*field);
 }
 
 // The sound's "Buscar".
 void TForm1::buscaraudio() {
-    OpenDialog2->execute(this, dialogFolder());
+    OpenDialog2->execute(this, dialogFolder(), *environment_.fileDialogs, boxes());
 }
 
 // The picture dialog shows: its next opening offers the pattern again.
@@ -475,7 +481,7 @@ void TForm1::setproperties2() {
 // A picture confirmed: a PCX's header decides whether it goes into the
 // field. A picture of another kind, or a PCX the header refuses, is kept to
 // be offered for conversion, when it can be read.
-void TForm1::pillarruta(const QString& fileName) {
+void TForm1::pillarruta(const QString& fileName, Boxes& boxes) {
     const std::string path = state_.cursor.path(toStd(fileName));
     toConvert_ = QImage();
     toConvertFrom_ = QString::fromStdString(platform::resolvePath(path));
@@ -486,23 +492,24 @@ void TForm1::pillarruta(const QString& fileName) {
             return;
     }
     std::vector<std::string> messages;
-    if (!guarded([&] { messages = pcxProblemTexts(media::checkPcxFile(path)); }))
+    if (!guarded(boxes, [&] { messages = pcxProblemTexts(media::checkPcxFile(path)); }))
         return;
     for (const std::string& message : messages)
-        showMessage(QString::fromStdString(message));
+        boxes.showMessage(QString::fromStdString(message));
     ruta_foto->setText(messages.empty() ? fileName : kBlank);
     if (pcxName && !messages.empty())
         toConvert_ = readPicture(toConvertFrom_);
 }
 
 // A sound confirmed: likewise, with what it holds noted in the memo.
-void TForm1::OpenDialog2CanClose(const QString& fileName) {
+void TForm1::OpenDialog2CanClose(const QString& fileName, Boxes& boxes) {
     media::WavVerdict verdict;
-    if (!guarded([&] { verdict = media::checkWavFile(state_.cursor.path(toStd(fileName))); }))
+    if (!guarded(boxes,
+                 [&] { verdict = media::checkWavFile(state_.cursor.path(toStd(fileName))); }))
         return;
     ruta_audio->setText(kBlank);
     if (!verdict.accepted())
-        showMessage(QString::fromStdString(wavProblemText(verdict.problem)));
+        boxes.showMessage(QString::fromStdString(wavProblemText(verdict.problem)));
     if (const std::string memoLine = wavMemoLine(verdict); !memoLine.empty())
         Memo->appendPlainText(QString::fromStdString(memoLine));
     if (verdict.accepted())
@@ -548,11 +555,11 @@ void TForm1::compila() {
         ProgressBar->setValue(0);
     const std::string folder = platform::absolutePath(outcome.configurationFolder);
     if (const std::string told = recoveryText(outcome.recovery, folder); !told.empty())
-        showMessage(QString::fromStdString(told));
+        boxes().showMessage(QString::fromStdString(told));
 
     const QString failed = QStringLiteral("Hubo algún error al compilar.");
-    const auto because = [&failed](const std::string& reason) {
-        showMessage(failed + QStringLiteral("\n\n") + QString::fromStdString(reason));
+    const auto because = [this, &failed](const std::string& reason) {
+        boxes().showMessage(failed + QStringLiteral("\n\n") + QString::fromStdString(reason));
     };
     using Result = build::BuildOutcome::Result;
     switch (outcome.result) {
@@ -560,15 +567,15 @@ void TForm1::compila() {
         showStep4();
         return;
     case Result::IoFailed:
-        showIoFailure(*outcome.ioFailure);
+        boxes().showIoFailure(*outcome.ioFailure);
         return;
     case Result::SwapRefused:
-        showMessage(QStringLiteral("w0ot. Algo ha petao...\n\n") +
-                    QString::fromStdString(renameFailureText(
-                        outcome.renameError.value_or(platform::ErrorKind::Other))));
+        boxes().showMessage(QStringLiteral("w0ot. Algo ha petao...\n\n") +
+                            QString::fromStdString(renameFailureText(
+                                outcome.renameError.value_or(platform::ErrorKind::Other))));
         return;
     case Result::Busy:
-        showMessage(QString::fromStdString(busyText(folder)));
+        boxes().showMessage(QString::fromStdString(busyText(folder)));
         return;
     case Result::BadConfiguration:
         because(configurationText(outcome.configurationCheck,
@@ -598,6 +605,7 @@ build::WaitHooks TForm1::waitHooks() {
     // closing the window offer to stop the tool.
     hooks.keepAlive = [] { QCoreApplication::processEvents(); };
     hooks.stopRequested = [this] { return stopRequested_; };
+    hooks.now = environment_.now;
     return hooks;
 }
 
@@ -609,7 +617,7 @@ bool TForm1::askToStop() {
     if (askingToStop_)
         return false;
     askingToStop_ = true;
-    stopRequested_ = askYesNo(QStringLiteral("¿Detener la compilación?"), false);
+    stopRequested_ = boxes().askYesNo(QStringLiteral("¿Detener la compilación?"), false);
     askingToStop_ = false;
     return stopRequested_;
 }
@@ -626,7 +634,7 @@ void TForm1::recoverConfiguration() {
         }
         const std::string told = recoveryText(recovery, platform::absolutePath(folder));
         if (!told.empty())
-            showMessage(QString::fromStdString(told));
+            boxes().showMessage(QString::fromStdString(told));
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/WizardState.h"
 #include "build/GameTool.h"
 #include "build/ToolRuns.h"
+#include "wizard/WizardState.h"
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,8 +22,12 @@ class QPushButton;
 
 namespace tavrin {
 
+class Boxes;
 class OpenDialog;
 struct StepScreen;
+namespace desktop {
+class FileDialogs;
+}
 
 // Where the wizard finds the world around it. The program uses the real
 // folders, windows and tool; tests give their own.
@@ -35,6 +40,13 @@ struct WizardEnvironment {
     std::function<void(QWidget* mainWindow)> showAbout;
     // The game tool a build in the game installation runs.
     std::function<std::unique_ptr<build::Tool>(const game::Installation& game)> makeTool;
+    // The messages and questions.
+    std::shared_ptr<Boxes> boxes;
+    // The picture's and the sound's open dialogs, and the save dialog of a
+    // converted picture.
+    std::shared_ptr<desktop::FileDialogs> fileDialogs;
+    // The clock the build's waits are measured against; empty: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> now;
 };
 
 WizardEnvironment defaultEnvironment();
@@ -59,8 +71,8 @@ public Q_SLOTS:
     void buscaraudio();
     void setproperties1();
     void setproperties2();
-    void pillarruta(const QString& fileName);
-    void OpenDialog2CanClose(const QString& fileName);
+    void pillarruta(const QString& fileName, tavrin::Boxes& boxes);
+    void OpenDialog2CanClose(const QString& fileName, tavrin::Boxes& boxes);
     void activaaudio();
     void compila();
     void limpiartodo();
@@ -71,6 +83,8 @@ protected:
 
 private:
     void createControls();
+    // Where the messages and questions go.
+    Boxes& boxes() const { return *environment_.boxes; }
     void showScreen(const StepScreen& screen);
     void showStep4();
     void nextInStep2();

@@ -3,7 +3,7 @@
 // benchmark, since any window that shows text pays for starting the font
 // system, which the bare window never does.
 #include "FirstPaint.h"
-#include "windows/WindowFonts.h"
+#include "ui/WindowFonts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,6 +4,7 @@
 // closes after the check whatever it found. Nothing is left on the machine.
 
 #include "WizardFixture.h"
+#include "platform/desktop/FileDialogs.h"
 #include "wizard/OpenDialog.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ class RealFileDialog : public WizardFixture, public ::testing::WithParamInterfac
 protected:
     void SetUp() override {
         WizardFixture::SetUp();
+        fileDialogs = desktop::systemFileDialogs();
         open();
         click("botonsig");
     }
@@ -80,15 +82,15 @@ protected:
 TEST_P(RealFileDialog, ChecksTheFileWhileItShowsAndThenCloses) {
     const DialogCase& row = GetParam();
     const QString chosen = QString::fromStdString(file(row.media).string());
-    OpenDialog* dialogs[] = {form->findChild<OpenDialog*>(QStringLiteral("OpenDialog1")),
-                             form->findChild<OpenDialog*>(QStringLiteral("OpenDialog2"))};
+    OpenDialog* openDialogs[] = {form->findChild<OpenDialog*>(QStringLiteral("OpenDialog1")),
+                                 form->findChild<OpenDialog*>(QStringLiteral("OpenDialog2"))};
 
     // What the check found and whether the dialog showed when it ran.
     int checks = 0;
     bool showingDuringCheck = false;
     qsizetype messagesDuringCheck = -1;
     QPointer<QFileDialog> dialog;
-    for (OpenDialog* openDialog : dialogs) {
+    for (OpenDialog* openDialog : openDialogs) {
         ASSERT_NE(openDialog, nullptr);
         QObject::connect(openDialog, &OpenDialog::canClose, form.get(), [&] {
             ++checks;

@@ -1,5 +1,5 @@
 #include "ModalRun.h"
-#include "app/Boxes.h"
+#include "RecordingBoxes.h"
 #include "media/PcxWriter.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
@@ -52,15 +52,6 @@ void click(QWidget& form, const char* name) {
     ASSERT_NE(target, nullptr) << name;
     QTest::mouseClick(target, Qt::LeftButton);
 }
-
-class BoxCapture {
-public:
-    BoxCapture() { tavrin::captureBoxes(&log); }
-    ~BoxCapture() { tavrin::captureBoxes(nullptr); }
-    BoxCapture(const BoxCapture&) = delete;
-    BoxCapture& operator=(const BoxCapture&) = delete;
-    tavrin::BoxLog log;
-};
 
 struct SizeButton {
     const char* name;
@@ -163,10 +154,11 @@ TEST(SizeChooser, EachOpeningStartsFromWhatTheCallerSet) {
 }
 
 TEST(SizeChooser, DecodesThePictureWhenFirstShownAndPaintsIt) {
-    BoxCapture boxes;
+    tavrin::testing::RecordingBoxes boxes;
     TForm3 form;
     auto* image1 = form.findChild<JpegPicture*>(QStringLiteral("Image1"));
     ASSERT_NE(image1, nullptr);
+    image1->setBoxes(boxes);
     EXPECT_FALSE(image1->isDecoded());
 
     form.show();
@@ -179,14 +171,15 @@ TEST(SizeChooser, DecodesThePictureWhenFirstShownAndPaintsIt) {
         EXPECT_EQ(painted.pixel(at), decoded.pixel(at)) << at.x() << "," << at.y();
     }
     form.hide();
-    EXPECT_TRUE(boxes.log.messages.isEmpty());
+    EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
 TEST(SizeChooser, BrokenPictureIsReportedAndTheButtonsStillWork) {
-    BoxCapture boxes;
+    tavrin::testing::RecordingBoxes boxes;
     TForm3 form;
     auto* image1 = form.findChild<JpegPicture*>(QStringLiteral("Image1"));
     ASSERT_NE(image1, nullptr);
+    image1->setBoxes(boxes);
     const QByteArray broken = tavrin::chooserPictureJpeg().left(2000);
     image1->setJpeg(broken);
     QString detail;
@@ -194,11 +187,11 @@ TEST(SizeChooser, BrokenPictureIsReportedAndTheButtonsStillWork) {
 
     const std::optional<int> chosen = askWith(form, 256, [&] {
         // The report comes once the window is up, not from inside its painting.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.log.messages.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.messages.isEmpty(); }, 5000));
         click(form, "Button2");
     });
-    ASSERT_EQ(boxes.log.messages.size(), 1);
-    EXPECT_EQ(boxes.log.messages.front(),
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_EQ(boxes.messages.front(),
               QStringLiteral("No se ha podido mostrar la imagen de los tamaños del logo (") +
                   detail +
                   QStringLiteral("). Puedes elegir el tamaño con los botones igualmente."));
@@ -207,7 +200,7 @@ TEST(SizeChooser, BrokenPictureIsReportedAndTheButtonsStillWork) {
 
     // Opening it again does not report the same failure twice.
     ASSERT_TRUE(execWith(form, [&] { form.close(); }));
-    EXPECT_EQ(boxes.log.messages.size(), 1);
+    EXPECT_EQ(boxes.messages.size(), 1);
 }
 
 TEST(SizeChooser, TabGoesFromTheLargestSizeToTheSmallest) {

@@ -5,8 +5,6 @@
 #include "media/PcxCheck.h"
 #include "platform/FileSystem.h"
 #include "wizard/ConversionOffer.h"
-#include "wizard/OpenDialog.h"
-#include "wizard/SaveDialog.h"
 
 #include <QDir>
 #include <QImage>
@@ -34,12 +32,6 @@ protected:
         click("botonsig");
     }
 
-    void TearDown() override {
-        OpenDialog::forgetAnswers();
-        SaveDialog::forgetAnswers();
-        WizardFixture::TearDown();
-    }
-
     fs::path media(const std::string& name) const { return game.root() / "Media" / name; }
 
     // A 320 x 200 picture with a transparent margin, saved as `name`.
@@ -59,8 +51,8 @@ protected:
     // save dialog `target` (std::nullopt: Cancel), when they come.
     void choose(const fs::path& file, bool yes, std::optional<fs::path> target) {
         boxes.answers = {yes};
-        SaveDialog::answerNext(target ? std::optional<QString>(q(*target)) : std::nullopt);
-        OpenDialog::answerNext(q(file));
+        dialogs.answerNextSave(target ? std::optional<QString>(q(*target)) : std::nullopt);
+        dialogs.answerNextOpen(q(file));
         click("Button1");
     }
 
@@ -73,7 +65,7 @@ TEST_F(WizardConversion, APngBecomesTheLogoAndTheBuildReachesStep4) {
     choose(png, true, pcx);
 
     EXPECT_EQ(boxes.questions, QStringList{kQuestion});
-    EXPECT_EQ(SaveDialog::lastProposed(), q(pcx)) << "the picture's folder and name, as .pcx";
+    EXPECT_EQ(dialogs.lastProposed, q(pcx)) << "the picture's folder and name, as .pcx";
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(boxes.errors.isEmpty());
     EXPECT_EQ(field(), q(pcx));
@@ -82,9 +74,9 @@ TEST_F(WizardConversion, APngBecomesTheLogoAndTheBuildReachesStep4) {
     EXPECT_TRUE(fs::exists(png)) << "the user's picture stays";
 
     // The next opening offers the picture chosen, as after any confirmation.
-    OpenDialog::answerNext(std::nullopt);
+    dialogs.answerNextOpen(std::nullopt);
     click("Button1");
-    EXPECT_EQ(OpenDialog::lastOffered(), q(png));
+    EXPECT_EQ(dialogs.lastOffered, q(png));
 
     type("ruta_audio", QString::fromStdString(game.sound()));
     click("botonsig");

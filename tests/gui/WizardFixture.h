@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Boxes.h"
-#include "app/WizardState.h"
+#include "RecordingBoxes.h"
+#include "RecordingFileDialogs.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/HeldTool.h"
@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 #include "wizard/Unit1.h"
+#include "wizard/WizardState.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -50,11 +51,11 @@ inline std::ostream& operator<<(std::ostream& out, const Screen& s) {
 }
 
 // The wizard's main window in a game folder of its own, started from the
-// game's root, with the boxes recorded instead of shown.
+// game's root, with the boxes recorded instead of shown and the file dialogs
+// answered by the test.
 class WizardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        captureBoxes(&boxes);
         // Started from the game's root, as a user starts the copy placed there.
         std::filesystem::current_path(game.root());
     }
@@ -63,7 +64,6 @@ protected:
         for (const auto& tool : tools)
             tool->stop();
         form.reset();
-        captureBoxes(nullptr);
     }
 
     WizardEnvironment environment() {
@@ -88,6 +88,8 @@ protected:
             tools.push_back(tool);
             return std::make_unique<HeldTool>(tool);
         };
+        env.boxes = recordedBoxes;
+        env.fileDialogs = fileDialogs;
         return env;
     }
 
@@ -169,7 +171,14 @@ protected:
     // folder names the program the wizard starts.
     GameFolder game{
         {.tool = ToolPlacement::Copy, .configuration = stockConfiguration(), .sampleMedia = true}};
-    BoxLog boxes;
+    std::shared_ptr<RecordingBoxes> recordedBoxes = std::make_shared<RecordingBoxes>();
+    RecordingBoxes& boxes = *recordedBoxes;
+    std::shared_ptr<RecordingFileDialogs> recordedDialogs =
+        std::make_shared<RecordingFileDialogs>();
+    RecordingFileDialogs& dialogs = *recordedDialogs;
+    // The file dialogs the wizard gets: the recorded ones, unless a test
+    // wants the real ones.
+    std::shared_ptr<desktop::FileDialogs> fileDialogs = recordedDialogs;
     std::unique_ptr<WizardState> state;
     std::unique_ptr<TForm1> form;
     // The tool the next builds get instead of the stand-in, when set.

@@ -36,11 +36,6 @@ void PrintTo(const KeyCase& row, std::ostream* out) {
 
 class WizardKeys : public WizardFixture, public ::testing::WithParamInterface<KeyCase> {
 protected:
-    void TearDown() override {
-        OpenDialog::forgetAnswers();
-        WizardFixture::TearDown();
-    }
-
     // The wizard in the row's step, with good fields in step 2, and a tool
     // that refuses to start, so that a build is seen without running one.
     void reach(Step step) {
@@ -82,8 +77,8 @@ TEST_P(WizardKeys, PressTheRightButton) {
     QObject::connect(form->findChild<OpenDialog*>(QStringLiteral("OpenDialog2")),
                      &OpenDialog::shown, [&] { ++soundDialogs; });
     // A dialog opened by mistake is cancelled at once instead of waiting.
-    OpenDialog::answerNext(std::nullopt);
-    OpenDialog::answerNext(std::nullopt);
+    dialogs.answerNextOpen(std::nullopt);
+    dialogs.answerNextOpen(std::nullopt);
     const bool created = state->creado;
 
     QTest::keyClick(focused, row.key);

@@ -1,5 +1,4 @@
 #include "WizardFixture.h"
-#include "wizard/OpenDialog.h"
 
 namespace fs = std::filesystem;
 using namespace tavrin;
@@ -17,7 +16,7 @@ protected:
 
     // Confirms `file` in the dialog that `button` opens.
     void choose(const char* button, const fs::path& file) {
-        OpenDialog::answerNext(QString::fromStdString(file.string()));
+        dialogs.answerNextOpen(QString::fromStdString(file.string()));
         click(button);
     }
 
@@ -92,9 +91,9 @@ TEST_F(WizardMediaDialogsTest, TheAudioDialogWritesItsDiagnosticsBelowTheMemo) {
 
 TEST_F(WizardMediaDialogsTest, CancellingADialogChangesNothing) {
     choose("Button1", game.picture());
-    OpenDialog::answerNext(std::nullopt);
+    dialogs.answerNextOpen(std::nullopt);
     click("Button1");
-    OpenDialog::answerNext(std::nullopt);
+    dialogs.answerNextOpen(std::nullopt);
     click("Button2");
     EXPECT_EQ(field("ruta_foto"), QString::fromStdString(game.picture()));
     EXPECT_EQ(field("ruta_audio"), QString());

@@ -3,7 +3,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "tests/support/Media.h"
-#include "wizard/OpenDialog.h"
 
 #include <algorithm>
 
@@ -364,18 +363,18 @@ TEST_F(WizardStepsTest, EachDialogOffersItsPatternUntilAFileIsConfirmed) {
     for (const Dialog& d : {Dialog{"Button1", QStringLiteral("*.pcx"), game.picture()},
                             Dialog{"Button2", QStringLiteral("*.wav"), game.sound()}}) {
         const QString file = QString::fromStdString(d.file);
-        OpenDialog::answerNext(std::nullopt);
+        dialogs.answerNextOpen(std::nullopt);
         click(d.button);
-        EXPECT_EQ(OpenDialog::lastOffered(), d.pattern);
-        OpenDialog::answerNext(file);
+        EXPECT_EQ(dialogs.lastOffered, d.pattern);
+        dialogs.answerNextOpen(file);
         click(d.button);
-        EXPECT_EQ(OpenDialog::lastOffered(), d.pattern);
-        OpenDialog::answerNext(std::nullopt);
+        EXPECT_EQ(dialogs.lastOffered, d.pattern);
+        dialogs.answerNextOpen(std::nullopt);
         click(d.button);
-        EXPECT_EQ(OpenDialog::lastOffered(), file) << "an opening after OK offers the file";
-        OpenDialog::answerNext(std::nullopt);
+        EXPECT_EQ(dialogs.lastOffered, file) << "an opening after OK offers the file";
+        dialogs.answerNextOpen(std::nullopt);
         click(d.button);
-        EXPECT_EQ(OpenDialog::lastOffered(), d.pattern) << "and after a cancel the pattern";
+        EXPECT_EQ(dialogs.lastOffered, d.pattern) << "and after a cancel the pattern";
     }
 }
 

@@ -1,6 +1,6 @@
-#include "wizard/Theme.h"
+#include "ui/Theme.h"
 
-#include "windows/WindowFonts.h"
+#include "ui/WindowFonts.h"
 
 #include <QColor>
 #include <QFont>

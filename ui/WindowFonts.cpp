@@ -1,4 +1,4 @@
-#include "windows/WindowFonts.h"
+#include "ui/WindowFonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>
