@@ -1,5 +1,6 @@
 #include "game/ElfProgram.h"
 
+#include "common/ByteFields.h"
 #include "platform/File.h"
 #include "platform/IoFailure.h"
 
@@ -20,10 +21,6 @@ constexpr std::uint16_t kMachineArm = 40;
 constexpr std::uint16_t kMachineX86_64 = 62;
 constexpr std::uint16_t kMachineAarch64 = 183;
 
-std::uint16_t littleEndian16(std::span<const unsigned char> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
 } // namespace
 
 Architecture elfArchitecture(std::span<const unsigned char> header) {
@@ -34,10 +31,10 @@ Architecture elfArchitecture(std::span<const unsigned char> header) {
     const unsigned char elfClass = header[4];
     if (header[5] != kLittleEndian)
         return Architecture::Unknown;
-    const std::uint16_t type = littleEndian16(header, 16);
+    const std::uint16_t type = common::uint16At(header, 16);
     if (type != kExecutable && type != kSharedObject)
         return Architecture::Unknown;
-    switch (littleEndian16(header, 18)) {
+    switch (common::uint16At(header, 18)) {
     case kMachine386:
         return elfClass == kClass32 ? Architecture::X86 : Architecture::Unknown;
     case kMachineArm:

@@ -1,6 +1,6 @@
 #include "game/WindowsProgram.h"
 
-#include "media/ByteFields.h"
+#include "common/ByteFields.h"
 #include "platform/File.h"
 #include "platform/IoFailure.h"
 
@@ -32,8 +32,8 @@ bool skip(platform::InputFile& file, std::uint64_t count) {
 } // namespace
 
 bool isWindowsProgram(const std::string& path) {
-    using media::detail::byteAt;
-    using media::detail::uint32At;
+    using common::byteAt;
+    using common::uint32At;
     try {
         std::array<unsigned char, kHeaderSize> header;
         platform::InputFile file(path);

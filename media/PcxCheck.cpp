@@ -1,6 +1,6 @@
 #include "media/PcxCheck.h"
 
-#include "media/ByteFields.h"
+#include "common/ByteFields.h"
 #include "platform/File.h"
 
 #include <array>
@@ -25,12 +25,12 @@ struct PcxFields {
 };
 
 PcxFields readFields(Header header) {
-    return {.manufacturer = detail::byteAt<0>(header),
-            .version = detail::byteAt<1>(header),
-            .bitsPerPixel = detail::byteAt<3>(header),
-            .planes = detail::byteAt<65>(header),
-            .xmax = detail::uint16At<8>(header),
-            .ymax = detail::uint16At<10>(header)};
+    return {.manufacturer = common::byteAt<0>(header),
+            .version = common::byteAt<1>(header),
+            .bitsPerPixel = common::byteAt<3>(header),
+            .planes = common::byteAt<65>(header),
+            .xmax = common::uint16At<8>(header),
+            .ymax = common::uint16At<10>(header)};
 }
 
 // The first failing rule names the problem. Only the forms known to be wrong

@@ -1,6 +1,6 @@
 #include "media/PcxReader.h"
 
-#include "media/ByteFields.h"
+#include "common/ByteFields.h"
 #include "media/PcxCheck.h"
 
 #include <array>
@@ -35,21 +35,21 @@ bool knownDepth(unsigned bits, unsigned planes) {
 }
 
 std::optional<Layout> readLayout(Header header) {
-    if (detail::byteAt<0>(header) != 10)
+    if (common::byteAt<0>(header) != 10)
         return std::nullopt;
-    const unsigned encoding = detail::byteAt<2>(header);
-    Layout layout{.bitsPerPixel = detail::byteAt<3>(header),
-                  .planes = detail::byteAt<65>(header),
-                  .bytesPerLine = detail::uint16At<66>(header),
+    const unsigned encoding = common::byteAt<2>(header);
+    Layout layout{.bitsPerPixel = common::byteAt<3>(header),
+                  .planes = common::byteAt<65>(header),
+                  .bytesPerLine = common::uint16At<66>(header),
                   .encoded = encoding == 1,
                   .width = 0,
                   .height = 0};
     if (encoding > 1 || !knownDepth(layout.bitsPerPixel, layout.planes))
         return std::nullopt;
-    const int xmin = detail::uint16At<4>(header);
-    const int ymin = detail::uint16At<6>(header);
-    const int xmax = detail::uint16At<8>(header);
-    const int ymax = detail::uint16At<10>(header);
+    const int xmin = common::uint16At<4>(header);
+    const int ymin = common::uint16At<6>(header);
+    const int xmax = common::uint16At<8>(header);
+    const int ymax = common::uint16At<10>(header);
     if (xmax < xmin || ymax < ymin)
         return std::nullopt;
     layout.width = xmax - xmin + 1;

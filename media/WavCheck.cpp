@@ -1,6 +1,6 @@
 #include "media/WavCheck.h"
 
-#include "media/ByteFields.h"
+#include "common/ByteFields.h"
 #include "platform/File.h"
 
 #include <array>
@@ -11,11 +11,11 @@ WavVerdict checkWavHeader(std::span<const unsigned char, kWavHeaderSize> header)
     // The fields are taken where a canonical header puts them, "fmt " first at
     // byte 12; chunk tags and sizes are not followed, so a file laid out
     // otherwise is judged on whatever bytes sit there.
-    const unsigned format = detail::uint16At<20>(header);
-    const unsigned channels = detail::uint16At<22>(header);
+    const unsigned format = common::uint16At<20>(header);
+    const unsigned channels = common::uint16At<22>(header);
     WavVerdict verdict{.problem = WavProblem::None,
-                       .sampleRate = detail::uint32At<24>(header),
-                       .bitsPerSample = detail::uint16At<34>(header)};
+                       .sampleRate = common::uint32At<24>(header),
+                       .bitsPerSample = common::uint16At<34>(header)};
 
     // The first broken rule is the one told: a wrong rate hides a wrong
     // sample size and format, and so on down.

@@ -1,6 +1,6 @@
 #include "tools/ucc/MediaProbe.h"
 
-#include "media/ByteFields.h"
+#include "common/ByteFields.h"
 #include "media/PcxCheck.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -16,9 +16,9 @@ namespace tavrin::ucc {
 
 namespace {
 
-using media::detail::byteAt;
-using media::detail::uint16At;
-using media::detail::uint32At;
+using common::byteAt;
+using common::uint16At;
+using common::uint32At;
 
 using PcxHeader = std::array<unsigned char, media::kPcxHeaderSize>;
 

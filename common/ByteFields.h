@@ -8,7 +8,7 @@
 // byte so the result is the same on any host and no misaligned or aliased
 // access is ever made. The offset is a template argument so that a field that
 // would run past the header is a compile error, not a stray read.
-namespace tavrin::media::detail {
+namespace tavrin::common {
 
 template <std::size_t Offset, std::size_t Size>
 constexpr std::uint8_t byteAt(std::span<const unsigned char, Size> header) {
@@ -31,4 +31,10 @@ constexpr std::uint32_t uint32At(std::span<const unsigned char, Size> header) {
            static_cast<std::uint32_t>(header[Offset + 3]) << 24;
 }
 
-} // namespace tavrin::media::detail
+// The same at an offset known only when the program runs, for headers whose
+// length varies; the caller makes sure the field lies inside `bytes`.
+inline std::uint16_t uint16At(std::span<const unsigned char> bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+} // namespace tavrin::common
