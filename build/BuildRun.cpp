@@ -135,6 +135,7 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
         if (outcome.configurationCheck.problem == ConfigurationCheck::Problem::None)
             return true;
         outcome.result = BuildOutcome::Result::BadConfiguration;
+        outcome.liveConfiguration = configuration.liveName();
         return false;
     };
     try {

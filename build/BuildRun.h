@@ -55,6 +55,8 @@ struct BuildOutcome {
     // A tool that could not be started: why.
     std::optional<StartFailure> startFailure;
     ConfigurationCheck configurationCheck;
+    // Result::BadConfiguration: the live configuration's name, in that folder.
+    std::string liveConfiguration;
     // Result::NoPackage: the error lines the tool's log got from this run.
     std::vector<std::string> toolErrors;
     bool toolEnded = false;

@@ -16,7 +16,7 @@ constexpr StepScreen kScreens[] = {
     {Screen::Step1AtCreation,         1, Off, Off, Off, Off,  Off,  On,  Off},
     {Screen::Step1AfterCancelInStep2, 1, Off, Off, Off, Off,  Off,  On,  Keep},
     {Screen::Step1AfterCancelInStep4, 1, Off, Off, Off, Off,  Off,  On,  Off},
-    {Screen::Step2,                   2, On,  On,  Off, Off,  Off,  On,  Keep},
+    {Screen::Step2,                   2, On,  On,  Off, Off,  Off,  On,  On},
     {Screen::Step3,                   3, Off, Off, On,  Keep, Keep, Off, Keep},
     {Screen::Step4,                   4, Off, Keep, Off, Off, On,   On,  On},
 };

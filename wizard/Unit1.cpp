@@ -14,10 +14,11 @@
 #include "ui/Boxes.h"
 #include "ui/Theme.h"
 #include "wizard/ConversionOffer.h"
+#include "wizard/Flow.h"
 #include "wizard/OpenDialog.h"
 #include "wizard/PictureConversion.h"
 #include "wizard/StepScreens.h"
-#include "wording/FailureText.h"
+#include "wording/BuildText.h"
 #include "wording/MediaText.h"
 #include "wording/RecoveryText.h"
 #include "wording/WizardText.h"
@@ -290,12 +291,11 @@ void TForm1::showScreen(const StepScreen& screen) {
     state_.paso = screen.paso;
 }
 
-void TForm1::showStep4() {
-    showScreen(stepScreen(Screen::Step4));
-    const QString name = packageName();
+void TForm1::showServerLines() {
+    const std::string name = toStd(packageName());
     setMemoLine(0, kBlank);
-    setMemoLine(1, QStringLiteral("ServerPackages=") + name);
-    setMemoLine(2, QStringLiteral("ServerActors=") + name + QStringLiteral(".SplashNotify"));
+    setMemoLine(1, QString::fromStdString(serverPackagesLine(name)));
+    setMemoLine(2, QString::fromStdString(serverActorsLine(name)));
     // Below them, when a Linux server reads another configuration than
     // System\UnrealTournament.ini, which one; the lines of an earlier build
     // give way to this one's.
@@ -329,40 +329,62 @@ void TForm1::limpiar() {
 void TForm1::inicializar() {
     state_.limpiado = false;
     state_.creado = false;
-    showScreen(stepScreen(Screen::Step1AtCreation));
+    showStep(Screen::Step1AtCreation);
     // The game's tool in the game folder: system\ucc.exe, or on Linux a
     // native build this machine runs.
     const bool toolFound = state_.game.hasTool();
     botonsig->setEnabled(toolFound);
-    setLabel(Label4, toolFound ? QStringLiteral("Todo parece correcto, pulsa Siguiente para "
-                                                "continuar.")
-                               : kBlank);
+    setLabel(Label4, toolFound ? QString::fromStdString(toolFoundText()) : kBlank);
 }
 
 // Next: step 1 to 2; in step 2 prepares the package; in step 4 ends the run
 // with the About window.
 void TForm1::actualizarestado() {
-    switch (state_.paso) {
-    case 1:
-        showScreen(stepScreen(Screen::Step2));
-        botoncancel->setEnabled(true);
+    follow(Action::Next);
+}
+
+// Goes where the flow says `action` leads from the present step, once its
+// effect has worked.
+void TForm1::follow(Action action) {
+    const std::optional<Transition> step = transition(state_.paso, action);
+    if (!step || !carryOut(step->effect))
         return;
-    case 2:
-        nextInStep2();
-        return;
-    case 4:
+    if (step->next)
+        showStep(*step->next);
+}
+
+bool TForm1::carryOut(Effect effect) {
+    switch (effect) {
+    case Effect::None:
+        return true;
+    case Effect::PreparePackage:
+        return nextInStep2();
+    case Effect::CleanUp:
+        if (state_.creado && !state_.limpiado)
+            limpiar();
+        state_.creado = false;
+        state_.limpiado = false;
+        return true;
+    case Effect::Build:
+        return build();
+    case Effect::ShowAbout:
         if (environment_.showAbout)
             environment_.showAbout(this);
         hide();
-        return;
-    default:
-        return;
+        return true;
     }
+    return false;
 }
 
-void TForm1::nextInStep2() {
+void TForm1::showStep(Screen screen) {
+    showScreen(stepScreen(screen));
+    if (screen == Screen::Step4)
+        showServerLines();
+}
+
+bool TForm1::nextInStep2() {
     if (!preparePackage())
-        return;
+        return false;
     checksound->hide();
     state_.tamano_logo = 256;
     if (environment_.askSize) {
@@ -370,7 +392,7 @@ void TForm1::nextInStep2() {
             platform::joinPath(state_.game.package(toStd(packageName())).textures(), game::kLogo));
         state_.tamano_logo = environment_.askSize(state_.tamano_logo, logo);
     }
-    showScreen(stepScreen(Screen::Step3));
+    return true;
 }
 
 // The package folder made and filled from the step-2 fields, or the message
@@ -383,26 +405,9 @@ bool TForm1::preparePackage() {
     inputs.withAudio = checksound->isChecked();
     const package::PrepareOutcome outcome =
         package::prepare(state_.game.paths(), inputs, state_.cursor);
-    switch (outcome.problem) {
-    case package::PrepareProblem::NoName:
-        boxes().showMessage(QStringLiteral("Pon un nombre para el logo."));
+    if (outcome.problem != package::PrepareProblem::None) {
+        boxes().showMessage(QString::fromStdString(prepareProblemText(outcome)));
         return false;
-    case package::PrepareProblem::NoPicture:
-        boxes().showMessage(QStringLiteral("El archivo pcx indicado no existe"));
-        return false;
-    case package::PrepareProblem::NoSound:
-        boxes().showMessage(QStringLiteral("El archivo wav indicado no existe"));
-        return false;
-    case package::PrepareProblem::NameTaken:
-        boxes().showMessage(
-            QStringLiteral("El nombre que has indicado para el logo no es válido, o ya "
-                           "existe un paquete con ese nombre."));
-        return false;
-    case package::PrepareProblem::CopyFailed:
-        boxes().showMessage(QString::fromStdString(copyFailureText(*outcome.copyFailure)));
-        return false;
-    case package::PrepareProblem::None:
-        break;
     }
     state_.creado = outcome.created;
     state_.limpiado = false;
@@ -412,37 +417,10 @@ bool TForm1::preparePackage() {
 // Cancel: while a build waits on the tool, offers to stop it; otherwise one
 // step back, and back in step 1 the package folders go.
 void TForm1::cancelar() {
-    if (busy_) {
+    if (busy_)
         askToStop();
-        return;
-    }
-    switch (state_.paso) {
-    case 2:
-        if (state_.creado && !state_.limpiado)
-            limpiar();
-        state_.creado = false;
-        state_.limpiado = false;
-        showScreen(stepScreen(Screen::Step1AfterCancelInStep2));
-        return;
-    case 3:
-        // Back to the fields the package is made from: the folder made from
-        // them goes, and Next makes it again from what they then say.
-        if (state_.creado && !state_.limpiado)
-            limpiar();
-        state_.creado = false;
-        state_.limpiado = false;
-        showScreen(stepScreen(Screen::Step2));
-        return;
-    case 4:
-        if (state_.creado && !state_.limpiado)
-            limpiar();
-        state_.creado = false;
-        state_.limpiado = false;
-        showScreen(stepScreen(Screen::Step1AfterCancelInStep4));
-        return;
-    default:
-        return;
-    }
+    else
+        follow(Action::Cancel);
 }
 
 // Destruction: the package folders go unless already cleaned up.
@@ -523,76 +501,48 @@ void TForm1::activaaudio() {
     Button2->setEnabled(on);
 }
 
-// "Compilar": the build, then step 4 or what went wrong. After a failure the
-// wizard can always go on: both buttons work and the bar starts again.
+// "Compilar": the build, then step 4 or what went wrong.
 void TForm1::compila() {
+    follow(Action::Compile);
+}
+
+// The build itself. After a failure the wizard can always go on: both buttons
+// work and the bar starts again.
+bool TForm1::build() {
     compilar->setEnabled(false);
     ProgressBar->show();
     const BusyWindow busy(busy_, closePending_, this);
     // Cancel offers to stop the tool meanwhile.
     stopRequested_ = false;
     botoncancel->setEnabled(true);
-    const auto usable = [this] {
-        compilar->setEnabled(true);
-        botoncancel->setEnabled(true);
-    };
+    const std::optional<build::BuildOutcome> outcome = runBuild();
+    compilar->setEnabled(true);
+    botoncancel->setEnabled(true);
+    const bool built = outcome && outcome->result == build::BuildOutcome::Result::Built;
+    if (!built)
+        ProgressBar->setValue(0);
+    if (!outcome)
+        return false;
+    const BuildReport report = buildReport(*outcome, toStd(packageName()));
+    for (const std::string& message : report.messages)
+        boxes().showMessage(QString::fromStdString(message));
+    if (report.ioFailure)
+        boxes().showIoFailure(*report.ioFailure);
+    return built;
+}
 
+std::optional<build::BuildOutcome> TForm1::runBuild() {
     // A failed build took the package folder with it: it is made again, as
     // Next in step 2 makes it.
-    if ((!state_.creado || state_.limpiado) && !preparePackage()) {
-        ProgressBar->setValue(0);
-        usable();
-        return;
-    }
+    if ((!state_.creado || state_.limpiado) && !preparePackage())
+        return std::nullopt;
     const build::BuildRequest request{state_.game, toStd(packageName()), checksound->isChecked(),
                                       state_.tamano_logo};
     const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.game);
-    const build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
+    build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
     if (outcome.cleanedUp)
         state_.limpiado = true;
-    usable();
-    if (outcome.result != build::BuildOutcome::Result::Built)
-        ProgressBar->setValue(0);
-    const std::string folder = platform::absolutePath(outcome.configurationFolder);
-    if (const std::string told = recoveryText(outcome.recovery, folder); !told.empty())
-        boxes().showMessage(QString::fromStdString(told));
-
-    const QString failed = QStringLiteral("Hubo algún error al compilar.");
-    const auto because = [this, &failed](const std::string& reason) {
-        boxes().showMessage(failed + QStringLiteral("\n\n") + QString::fromStdString(reason));
-    };
-    using Result = build::BuildOutcome::Result;
-    switch (outcome.result) {
-    case Result::Built:
-        showStep4();
-        return;
-    case Result::IoFailed:
-        boxes().showIoFailure(*outcome.ioFailure);
-        return;
-    case Result::SwapRefused:
-        boxes().showMessage(QStringLiteral("w0ot. Algo ha petao...\n\n") +
-                            QString::fromStdString(renameFailureText(
-                                outcome.renameError.value_or(platform::ErrorKind::Other))));
-        return;
-    case Result::Busy:
-        boxes().showMessage(QString::fromStdString(busyText(folder)));
-        return;
-    case Result::BadConfiguration:
-        because(configurationText(outcome.configurationCheck,
-                                  build::Configuration(outcome.configurationFolder).liveName()));
-        return;
-    case Result::Blocked:
-    case Result::Stopped:
-        return;
-    case Result::NoPackage:
-        break;
-    }
-    if (outcome.startFailure)
-        because(startFailureText(*outcome.startFailure));
-    else if (!outcome.toolErrors.empty())
-        because(toolErrorsText(outcome.toolErrors));
-    else
-        because(noPackageText(toStd(packageName()), outcome.toolExitCode));
+    return outcome;
 }
 
 build::WaitHooks TForm1::waitHooks() {
@@ -617,7 +567,7 @@ bool TForm1::askToStop() {
     if (askingToStop_)
         return false;
     askingToStop_ = true;
-    stopRequested_ = boxes().askYesNo(QStringLiteral("¿Detener la compilación?"), false);
+    stopRequested_ = boxes().askYesNo(QString::fromStdString(stopBuildQuestion()), false);
     askingToStop_ = false;
     return stopRequested_;
 }

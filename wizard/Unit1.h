@@ -1,7 +1,9 @@
 #pragma once
 
+#include "build/BuildRun.h"
 #include "build/GameTool.h"
 #include "build/ToolRuns.h"
+#include "wizard/Flow.h"
 #include "wizard/WizardState.h"
 
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -86,8 +89,18 @@ private:
     // Where the messages and questions go.
     Boxes& boxes() const { return *environment_.boxes; }
     void showScreen(const StepScreen& screen);
-    void showStep4();
-    void nextInStep2();
+    // Shows `screen` with what it holds besides its fixed texts.
+    void showStep(Screen screen);
+    void showServerLines();
+    // Carries out what the flow says `action` does in the present step.
+    void follow(Action action);
+    // Whether it worked: the flow goes on only then.
+    bool carryOut(Effect effect);
+    bool nextInStep2();
+    bool build();
+    // The package made again when a failed build took it, then the build;
+    // nothing when the package could not be made.
+    std::optional<build::BuildOutcome> runBuild();
     void limpiar();
     QString packageName() const;
     // What the build's waits do to the window: the bar, and painting.

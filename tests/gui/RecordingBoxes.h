@@ -1,8 +1,8 @@
 #pragma once
 
-#include "wording/IoFailureText.h"
 #include "platform/IoFailure.h"
 #include "ui/Boxes.h"
+#include "wording/IoFailureText.h"
 
 #include <QList>
 #include <QStringList>

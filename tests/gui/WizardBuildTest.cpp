@@ -26,7 +26,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-Screen step4(const QString& name) {
+ShownScreen step4(const QString& name) {
     return {QStringLiteral(" Paso 4 "),
             name + QStringLiteral(".u ha sido compilado sin errores."),
             QStringLiteral("Para instalar el logo en tu servidor añade las siguientes líneas"),
@@ -71,7 +71,7 @@ protected:
     void expectFailedBuild(const QString& reason, const std::string& userConfiguration) {
         EXPECT_EQ(boxes.messages.join(QLatin1Char('|')).toStdString(),
                   (kBuildFailed + QStringLiteral("\n\n") + reason).toStdString());
-        Screen s = screen();
+        ShownScreen s = screen();
         EXPECT_EQ(s.paso, 3);
         EXPECT_TRUE(s.progress);
         EXPECT_EQ(child<QProgressBar>("ProgressBar")->value(), 0);

@@ -27,7 +27,7 @@
 namespace tavrin::testing {
 
 // Everything a step screen shows, for comparing whole screens at once.
-struct Screen {
+struct ShownScreen {
     QString caption, label1, label2, label3, label4, label5, label6;
     bool fields = false; // nombre_logo, ruta_foto, ruta_audio and their two "Buscar" buttons
     bool checksound = false, compilar = false, progress = false, memo = false;
@@ -37,10 +37,10 @@ struct Screen {
     bool cancelEnabled = false;
     int paso = 0;
 
-    bool operator==(const Screen&) const = default;
+    bool operator==(const ShownScreen&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Screen& s) {
+inline std::ostream& operator<<(std::ostream& out, const ShownScreen& s) {
     return out << "{" << s.caption.toStdString() << " | " << s.label1.toStdString() << " | "
                << s.label2.toStdString() << " | " << s.label3.toStdString() << " | "
                << s.label4.toStdString() << " | " << s.label5.toStdString() << " | "
@@ -130,8 +130,8 @@ protected:
 
     QString text(const char* label) const { return child<QLabel>(label)->text(); }
 
-    Screen screen() const {
-        Screen s;
+    ShownScreen screen() const {
+        ShownScreen s;
         s.caption = child<QGroupBox>("GroupBox1")->title();
         s.label1 = text("Label1");
         s.label2 = text("Label2");

@@ -18,7 +18,7 @@ const QString kLine1 = QStringLiteral("Asegurate de haber extraido correctamente
 const QString kLine2 =
     QStringLiteral("En el directorio donde esté el ejecutable tavrin.exe (este programa) debes");
 
-Screen step1AtCreation(bool toolFound) {
+ShownScreen step1AtCreation(bool toolFound) {
     return {QStringLiteral(" Paso 1 "),
             kLine1,
             kLine2,
@@ -39,7 +39,7 @@ Screen step1AtCreation(bool toolFound) {
             1};
 }
 
-Screen step2() {
+ShownScreen step2() {
     return {QStringLiteral(" Paso 2 "),
             QStringLiteral(" "),
             QStringLiteral("Indica el nombre que desees para tu logo. No son válidos los"),
@@ -59,7 +59,7 @@ Screen step2() {
             2};
 }
 
-Screen step1AfterCancel(const QString& line3, bool cancelEnabled) {
+ShownScreen step1AfterCancel(const QString& line3, bool cancelEnabled) {
     return {QStringLiteral(" Paso 1 "),
             kLine1,
             kLine2,
@@ -79,7 +79,7 @@ Screen step1AfterCancel(const QString& line3, bool cancelEnabled) {
             1};
 }
 
-Screen step3(const QString& name) {
+ShownScreen step3(const QString& name) {
     return {QStringLiteral(" Paso 3 "),
             QStringLiteral("Todo listo,"),
             QStringLiteral("pulsa el botón para crear ") + name + QStringLiteral(".u"),

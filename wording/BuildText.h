@@ -1,0 +1,24 @@
+#pragma once
+
+#include "build/BuildRun.h"
+#include "platform/IoFailure.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+
+// What "Compilar" tells the user of a build of the package `name`, in order:
+// what the recovery before it settled, when worth telling, then why it
+// failed. Each message is one box. A file that could not be read or written
+// is told by the default error box instead (`ioFailure`). Nothing for a build
+// that worked or that the user stopped.
+struct BuildReport {
+    std::vector<std::string> messages;
+    std::optional<platform::IoFailure> ioFailure;
+};
+
+BuildReport buildReport(const build::BuildOutcome& outcome, const std::string& name);
+
+} // namespace tavrin
