@@ -1,7 +1,8 @@
 #include "ui/Boxes.h"
 
-#include "wording/IoFailureText.h"
 #include "platform/IoFailure.h"
+#include "wording/Captions.h"
+#include "wording/IoFailureText.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -39,8 +40,10 @@ void ScreenBoxes::showIoFailure(const platform::IoFailure& failure) {
 bool ScreenBoxes::askYesNo(const QString& text, bool yesIsDefault) {
     const std::unique_ptr<QMessageBox> box =
         newBox(QMessageBox::Question, text, QMessageBox::NoButton);
-    QPushButton* const yes = box->addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-    QPushButton* const no = box->addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    QPushButton* const yes =
+        box->addButton(QString::fromUtf8(buttonCaption(WizardButton::Yes)), QMessageBox::YesRole);
+    QPushButton* const no =
+        box->addButton(QString::fromUtf8(buttonCaption(WizardButton::No)), QMessageBox::NoRole);
     box->setDefaultButton(yesIsDefault ? yes : no);
     box->setEscapeButton(no);
     run(*box);

@@ -39,7 +39,7 @@ std::optional<QString> offerConversion(const QImage& picture, const QString& sou
         return std::nullopt;
     const std::optional<std::string> pcx = convertToLogoPcx(picture);
     if (!pcx) {
-        boxes.showMessage(QStringLiteral("No se ha podido convertir la imagen."));
+        boxes.showMessage(QString::fromStdString(conversionFailedText()));
         return std::nullopt;
     }
     const std::string path = target->toStdString();

@@ -19,6 +19,7 @@
 #include "wizard/PictureConversion.h"
 #include "wizard/StepScreens.h"
 #include "wording/BuildText.h"
+#include "wording/Captions.h"
 #include "wording/MediaText.h"
 #include "wording/RecoveryText.h"
 #include "wording/WizardText.h"
@@ -50,6 +51,15 @@ std::string toStd(const QString& text) {
 void setLabel(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
+}
+
+QString caption(WizardButton button) {
+    return QString::fromUtf8(buttonCaption(button));
+}
+
+OpenDialog* makeOpenDialog(const FileDialogTexts& texts, bool fileMustExist, QObject* parent) {
+    return new OpenDialog(QString::fromStdString(texts.title), QString::fromStdString(texts.filter),
+                          QString::fromStdString(texts.offeredName), fileMustExist, parent);
 }
 
 void apply(Change change, QWidget* widget, void (QWidget::*set)(bool)) {
@@ -138,7 +148,7 @@ TForm1::~TForm1() {
 
 void TForm1::createControls() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("tavrin"));
+    setWindowTitle(QString::fromStdString(wizardTitle()));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -146,7 +156,7 @@ void TForm1::createControls() {
     setFixedSize(548, 340);
     theme::applyWindow(this);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Paso 1 "), this);
+    GroupBox1 = new QGroupBox(QString::fromUtf8(stepTexts(Screen::Step1AtCreation).caption), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(16, 16, 497, 265);
     theme::applyGroup(GroupBox1);
@@ -184,13 +194,15 @@ void TForm1::createControls() {
         return button;
     };
 
-    nombre_logo = makeEdit("nombre_logo", {32, 80, 225, 21}, QStringLiteral("milogo"));
+    nombre_logo =
+        makeEdit("nombre_logo", {32, 80, 225, 21}, QString::fromStdString(defaultPackageName()));
     ruta_foto = makeEdit("ruta_foto", {32, 184, 353, 21}, QString());
-    Button1 = makeButton(GroupBox1, "Button1", {392, 184, 57, 25}, QStringLiteral("Buscar"));
-    compilar = makeButton(GroupBox1, "compilar", {168, 128, 153, 25}, QStringLiteral("Compilar"));
+    Button1 = makeButton(GroupBox1, "Button1", {392, 184, 57, 25}, caption(WizardButton::Browse));
+    compilar =
+        makeButton(GroupBox1, "compilar", {168, 128, 153, 25}, caption(WizardButton::Compile));
     theme::applyCompileButton(compilar);
     ruta_audio = makeEdit("ruta_audio", {32, 232, 353, 21}, QString());
-    Button2 = makeButton(GroupBox1, "Button2", {392, 232, 57, 25}, QStringLiteral("Buscar"));
+    Button2 = makeButton(GroupBox1, "Button2", {392, 232, 57, 25}, caption(WizardButton::Browse));
 
     ProgressBar = new QProgressBar(GroupBox1);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -214,18 +226,15 @@ void TForm1::createControls() {
     checksound->setChecked(true);
     checksound->hide();
 
-    botonsig = makeButton(this, "botonsig", {416, 296, 97, 25}, QStringLiteral("Siguiente ->"));
+    botonsig = makeButton(this, "botonsig", {416, 296, 97, 25}, caption(WizardButton::Next));
     botonsig->setDefault(true);
-    botoncancel = makeButton(this, "botoncancel", {328, 296, 81, 25}, QStringLiteral("Cancelar"));
+    botoncancel =
+        makeButton(this, "botoncancel", {328, 296, 81, 25}, caption(WizardButton::Cancel));
     botoncancel->setEnabled(false);
 
-    OpenDialog1 = new OpenDialog(QStringLiteral("Seleccionar imagen"),
-                                 QStringLiteral("*.pcx;;Imágenes (*.png *.jpg *.jpeg *.bmp "
-                                                "*.gif *.tga *.pcx)"),
-                                 QStringLiteral("*.pcx"), true, this);
+    OpenDialog1 = makeOpenDialog(pictureDialogTexts(), true, this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog2 = new OpenDialog(QStringLiteral("Seleccionar audio"), QStringLiteral("*.wav"),
-                                 QStringLiteral("*.wav"), false, this);
+    OpenDialog2 = makeOpenDialog(soundDialogTexts(), false, this);
     OpenDialog2->setObjectName(QStringLiteral("OpenDialog2"));
 
     setTabOrder(nombre_logo, ruta_foto);
@@ -448,12 +457,12 @@ void TForm1::buscaraudio() {
 
 // The picture dialog shows: its next opening offers the pattern again.
 void TForm1::setproperties1() {
-    OpenDialog1->setFileName(QStringLiteral("*.pcx"));
+    OpenDialog1->setFileName(QString::fromStdString(pictureDialogTexts().offeredName));
 }
 
 // The sound dialog shows: likewise.
 void TForm1::setproperties2() {
-    OpenDialog2->setFileName(QStringLiteral("*.wav"));
+    OpenDialog2->setFileName(QString::fromStdString(soundDialogTexts().offeredName));
 }
 
 // A picture confirmed: a PCX's header decides whether it goes into the

@@ -4,7 +4,7 @@
 // and the step screens change some as the steps go.
 namespace tavrin {
 
-enum class WizardButton { Next, Cancel, Finish, New, Browse, Compile };
+enum class WizardButton { Next, Cancel, Finish, New, Browse, Compile, Yes, No };
 
 constexpr const char* buttonCaption(WizardButton button) {
     switch (button) {
@@ -20,6 +20,11 @@ constexpr const char* buttonCaption(WizardButton button) {
         return "Buscar";
     case WizardButton::Compile:
         return "Compilar";
+    // A question's answers.
+    case WizardButton::Yes:
+        return "Sí";
+    case WizardButton::No:
+        return "No";
     }
     return "";
 }
