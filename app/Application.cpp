@@ -3,6 +3,7 @@
 #include "game/Installation.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "wording/WizardText.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "wizard/Unit1.h"
@@ -35,7 +36,7 @@ void loadSpanishTranslations(QApplication& application, QTranslator& translator)
 
 int runApplication(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tavrin"));
+    QApplication::setApplicationName(QString::fromStdString(wizardTitle()));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     QTranslator translator;
