@@ -3,8 +3,10 @@
 #include "common/ByteFields.h"
 #include "media/PcxCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace tavrin::media {
 
@@ -64,35 +66,61 @@ std::optional<Layout> readLayout(Header header) {
     return layout;
 }
 
-// The scan lines, plane after plane within each line, as stored. Runs may
-// cross from one line into the next: some writers do that, and readers take it.
-std::optional<std::vector<std::uint8_t>> unpack(std::span<const unsigned char> data,
-                                                std::size_t size, bool encoded) {
-    // Data too short to hold the picture even in the longest runs is refused
-    // before anything is allocated for it.
-    if (size / (encoded ? kLongestRun : 1) > data.size())
-        return std::nullopt;
-    if (!encoded)
-        return std::vector<std::uint8_t>(data.begin(),
-                                         data.begin() + static_cast<std::ptrdiff_t>(size));
-    std::vector<std::uint8_t> raw;
-    raw.reserve(size);
-    std::size_t at = 0;
-    while (raw.size() < size) {
-        if (at >= data.size())
-            return std::nullopt;
-        const unsigned char byte = data[at++];
-        if ((byte & 0xC0) != 0xC0) {
-            raw.push_back(byte);
-            continue;
-        }
-        if (at >= data.size())
-            return std::nullopt;
-        const std::size_t count = std::min<std::size_t>(byte & 0x3F, size - raw.size());
-        raw.insert(raw.end(), count, data[at++]);
+// The scan lines, plane after plane within each line, as stored, but of each
+// stored plane line only its first `kept` bytes: the padding a header may
+// claim up to its bytes-per-line is read past, never held, so memory follows
+// the picture's size and not what the header says. Runs may cross from one
+// line into the next: some writers do that, and readers take it.
+class Unpacker {
+public:
+    Unpacker(std::size_t stored, std::size_t kept, std::size_t lines)
+        : stored_(stored), kept_(kept), total_(stored * lines) {
+        raw_.reserve(kept * lines);
     }
-    return raw;
-}
+
+    std::optional<std::vector<std::uint8_t>> run(std::span<const unsigned char> data,
+                                                 bool encoded) {
+        // Data too short to hold the picture even in the longest runs is
+        // refused before anything is allocated for it.
+        if (total_ / (encoded ? kLongestRun : 1) > data.size())
+            return std::nullopt;
+        std::size_t at = 0;
+        while (done_ < total_) {
+            if (at >= data.size())
+                return std::nullopt;
+            const unsigned char byte = data[at++];
+            if (!encoded || (byte & 0xC0) != 0xC0) {
+                put(byte, 1);
+                continue;
+            }
+            if (at >= data.size())
+                return std::nullopt;
+            put(data[at++], byte & 0x3Fu);
+        }
+        return std::move(raw_);
+    }
+
+private:
+    // `count` bytes of `value`, as far as the picture goes.
+    void put(std::uint8_t value, std::size_t count) {
+        count = std::min(count, total_ - done_);
+        done_ += count;
+        while (count > 0) {
+            const std::size_t here = std::min(count, stored_ - inLine_);
+            if (inLine_ < kept_)
+                raw_.insert(raw_.end(), std::min(here, kept_ - inLine_), value);
+            inLine_ = (inLine_ + here) % stored_;
+            count -= here;
+        }
+    }
+
+    std::size_t stored_;
+    std::size_t kept_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+    std::size_t inLine_ = 0;
+    std::vector<std::uint8_t> raw_;
+};
 
 std::array<Rgb, 256> palette(std::span<const unsigned char> file, const Layout& layout,
                              Header header) {
@@ -137,10 +165,14 @@ std::optional<RgbaPicture> decodePcx(std::span<const unsigned char> file) {
     const std::optional<Layout> layout = readLayout(header);
     if (!layout)
         return std::nullopt;
-    const std::size_t lineSize = std::size_t{layout->bytesPerLine} * layout->planes;
+    // Of each plane's line, the bytes that hold pixels.
+    const std::size_t planeLine =
+        (static_cast<std::size_t>(layout->width) * layout->bitsPerPixel + 7) / 8;
+    const std::size_t lineSize = planeLine * layout->planes;
     const std::optional<std::vector<std::uint8_t>> raw =
-        unpack(file.subspan(kPcxHeaderSize), lineSize * static_cast<std::size_t>(layout->height),
-               layout->encoded);
+        Unpacker(layout->bytesPerLine, planeLine,
+                 static_cast<std::size_t>(layout->height) * layout->planes)
+            .run(file.subspan(kPcxHeaderSize), layout->encoded);
     if (!raw)
         return std::nullopt;
     const std::array<Rgb, 256> colours = palette(file, *layout, header);
@@ -154,7 +186,7 @@ std::optional<RgbaPicture> decodePcx(std::span<const unsigned char> file) {
                           static_cast<std::size_t>(picture.height) * RgbaPicture::kChannels);
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* const line = raw->data() + static_cast<std::size_t>(y) * lineSize;
-        const auto plane = [&](unsigned p) { return line + std::size_t{p} * layout->bytesPerLine; };
+        const auto plane = [&](unsigned p) { return line + std::size_t{p} * planeLine; };
         for (int x = 0; x < picture.width; ++x) {
             std::uint8_t* const out = picture.pixels.data() + picture.offset(x, y);
             const auto at = static_cast<std::size_t>(x);

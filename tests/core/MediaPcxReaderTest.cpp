@@ -231,5 +231,39 @@ TEST(PcxReader, TakesAnUnencodedPictureAndOneWithoutItsPalette) {
     EXPECT_EQ(pixelAt(*picture, 2, 0), (Rgba{0x7F, 0x7F, 0x7F, 255}));
 }
 
+// A header may claim lines far longer than its pixels need: the padding is
+// read past and the picture comes out the same, with memory for its pixels
+// only (4 planes of 65535 bytes a line would otherwise ask for 4 GB in a
+// picture of 8192 lines).
+TEST(PcxReader, ReadsPastAClaimedPaddingItDoesNotHold) {
+    std::string header(128, '\0');
+    header[0] = 10;
+    header[1] = 5;
+    header[2] = 1;
+    header[3] = 8;
+    header[8] = 1; // 2 x 2
+    header[10] = 1;
+    header[65] = 4;
+    header = withWord(header, 66, 65535);
+    // Each plane's line: its two pixels, then the padding in runs of 63.
+    std::string data;
+    for (int line = 0; line < 2 * 4; ++line) {
+        const auto value = static_cast<char>(0x10 * (line + 1));
+        data += std::string{'\xC2', value};
+        for (std::size_t left = 65535 - 2; left > 0;) {
+            const std::size_t run = std::min<std::size_t>(left, 63);
+            data += static_cast<char>(0xC0 | run);
+            data += '\0';
+            left -= run;
+        }
+    }
+    const std::optional<RgbaPicture> picture = decode(header + data);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, 2);
+    EXPECT_EQ(picture->height, 2);
+    EXPECT_EQ(pixelAt(*picture, 1, 0), (Rgba{0x10, 0x20, 0x30, 0x40}));
+    EXPECT_EQ(pixelAt(*picture, 0, 1), (Rgba{0x50, 0x60, 0x70, static_cast<std::uint8_t>(0x80)}));
+}
+
 } // namespace
 } // namespace tavrin::media
