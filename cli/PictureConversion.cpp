@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QtGlobal>
 #include <cstring>
 #include <span>
 
@@ -71,7 +72,13 @@ media::RgbaPicture logoSquare(const QImage& picture) {
 } // namespace
 
 std::optional<std::string> logoPcxFromFile(const std::string& path) {
+    // Qt's readers tell their troubles on standard error in their own words
+    // ("libpng error: ..."); the program says in its own that the picture
+    // could not be converted.
+    const QtMessageHandler earlier =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const QImage picture = readPicture(QString::fromStdString(path));
+    qInstallMessageHandler(earlier);
     if (picture.isNull())
         return std::nullopt;
     const std::optional<media::IndexedPicture> indexed = media::quantizeLogo(logoSquare(picture));

@@ -298,7 +298,6 @@ int runWith(const Options& options) {
         say(noToolText(platform::absolutePath(game.base())));
         return kNoTool;
     }
-    say(toolFoundLine(platform::absolutePath(game.layout().tool())));
 
     // Paths on the command line are the shell's: from the working directory.
     Media media{platform::absolutePath(options.picture),

@@ -92,10 +92,6 @@ std::string noToolText(const std::string& folder) {
            "carpeta del juego con --juego.";
 }
 
-std::string toolFoundLine(const std::string& tool) {
-    return "Herramienta del juego: " + tool;
-}
-
 std::string needsConversionText(const std::string& picture) {
     return "La imagen " + picture +
            " no es un PCX que el juego acepte: añade --convertir para convertirla.";

@@ -26,9 +26,6 @@ std::string badSizeProblem(const std::string& value);
 // The game folder `folder` holds no tool this machine can run.
 std::string noToolText(const std::string& folder);
 
-// The tool found, in `folder`.
-std::string toolFoundLine(const std::string& tool);
-
 // A picture the game cannot take, not converted: the option that would.
 std::string needsConversionText(const std::string& picture);
 
