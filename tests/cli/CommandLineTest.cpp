@@ -14,6 +14,8 @@
 #include "wording/MediaText.h"
 #include "wording/WizardText.h"
 
+#include <QColor>
+#include <QImage>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -240,6 +242,51 @@ TEST_F(CommandLine, AWholeRunBuildsThePackage) {
               (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u", "ucc.exe"}));
 }
 
+// A PNG made into the game's PCX beside it, which the build then takes; a
+// second run finds its own conversion there and takes it as it is; a file of
+// another content there is never replaced.
+TEST_F(CommandLine, ConvertsAPictureWhenAsked) {
+    QImage picture(200, 120, QImage::Format_RGBA8888);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(x % 256, y * 2, (x + y) % 256, x < 20 ? 0 : 255));
+    }
+    const std::string png = game_.beside("logo.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(png), "PNG"));
+    const fs::path converted = game_.beside("logo.pcx");
+    const std::vector<std::string> arguments{"-j", root(), "-n", kName, "-i", png, "-c"};
+
+    Ran ran = runCli(arguments, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.firstErrorLine(), "Imagen convertida: " + converted.string());
+    EXPECT_EQ(ran.out, serverLines());
+    EXPECT_TRUE(tavrin::media::checkPcxFile(converted.string()).empty());
+    EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
+    EXPECT_EQ(readFile(configuration()), stock_);
+
+    const std::string made = readFile(converted);
+    fs::remove(game_.system() / (kName + ".u"));
+    ran = runCli(arguments, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+    EXPECT_EQ(readFile(converted), made);
+
+    fs::remove(game_.system() / (kName + ".u"));
+    writeFile(converted, "de otro");
+    ran = runCli(arguments, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 4);
+    EXPECT_EQ(ran.firstErrorLine(),
+              "Ya existe " + converted.string() + ": indica otro archivo con --convertir-a.");
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(readFile(converted), "de otro");
+
+    const fs::path elsewhere = game_.beside("otro.pcx");
+    ran = runCli({"-j", root(), "-n", kName, "-i", png, "--convertir-a", elsewhere.string()},
+                 game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(readFile(elsewhere), made);
+}
+
 // By default the game folder is the working directory.
 TEST_F(CommandLine, TheWorkingDirectoryIsTheGameFolder) {
     const Ran ran = runCli({"-n", kName, "-i", kPicture}, game_.root());
@@ -249,7 +296,8 @@ TEST_F(CommandLine, TheWorkingDirectoryIsTheGameFolder) {
     EXPECT_EQ(readFile(configuration()), stock_);
 }
 
-// A server with no display at all: no X, no Wayland.
+// A server with no display at all (no X, no Wayland): a PNG is converted and
+// built.
 TEST_F(CommandLine, RunsWithoutADisplay) {
     const tavrin::testing::VariableGuard display("DISPLAY");
     const tavrin::testing::VariableGuard wayland("WAYLAND_DISPLAY");
@@ -274,7 +322,12 @@ TEST_F(CommandLine, AConfigurationThatCannotBePatched) {
         std::vector<std::string> arguments{"-j", root(), "-n", kName, "-i", kPicture};
         if (checkOnly)
             arguments.push_back("--comprobar");
-        const Ran ran = runCli(arguments, game_.beside(""));
+        QImage picture(64, 40, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 60));
+        const std::string png = game_.beside("logo.png").string();
+        ASSERT_TRUE(picture.save(QString::fromStdString(png), "PNG"));
+        const Ran ran =
+            runCli({"-j", root(), "-n", kName, "-i", png, "-c", "-s", kSound}, game_.beside(""));
         EXPECT_EQ(ran.exitCode, 5) << ran.err;
         EXPECT_EQ(ran.out, "");
         EXPECT_EQ(readFile(configuration()), linefeeds);
