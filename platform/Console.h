@@ -31,7 +31,7 @@ void stopCarriedOut();
 // Until restoreStandardOutput(), standard output, ours and that of the
 // programs we start (a game tool that talks on its standard output), goes to
 // standard error, so that standard output carries only the results a script
-// reads. On Windows the tool has a console of its own and nothing changes.
+// reads.
 void divertStandardOutput();
 void restoreStandardOutput();
 

@@ -15,6 +15,8 @@ constexpr int kHangUp = 1;    // SIGHUP
 std::atomic<int> requestedSignal{0};
 // Set once everything is put back; a closing console's handler waits on it.
 HANDLE carriedOut = nullptr;
+// Standard output while it is diverted; null when it is not.
+HANDLE savedOutput = nullptr;
 
 BOOL WINAPI noteStopRequest(DWORD event) {
     const bool closing =
@@ -54,8 +56,21 @@ void stopCarriedOut() {
         ::SetEvent(carriedOut);
 }
 
-void divertStandardOutput() {}
+// The tools we start are given the system's standard handles (see
+// ProcessWin32.cpp): the output one stands for the error one meanwhile. Our
+// own C runtime keeps writing where it did, and writes nothing meanwhile.
+void divertStandardOutput() {
+    if (savedOutput != nullptr)
+        return;
+    savedOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, ::GetStdHandle(STD_ERROR_HANDLE));
+}
 
-void restoreStandardOutput() {}
+void restoreStandardOutput() {
+    if (savedOutput == nullptr)
+        return;
+    ::SetStdHandle(STD_OUTPUT_HANDLE, savedOutput);
+    savedOutput = nullptr;
+}
 
 } // namespace tavrin::platform
