@@ -263,8 +263,9 @@ int build(const Options& options, const game::Installation& game, const Media& m
     progress.finish();
 
     // A build that ended early leaves the package folder as the wizard does
-    // until its Cancel; here nobody presses Compilar again.
-    if (!outcome.cleanedUp && outcome.result != Result::Busy)
+    // until its Cancel; here nobody presses Compilar again, and the folder
+    // goes as Cancel takes it.
+    if (!outcome.cleanedUp)
         package::limpiar(game.package(options.name), cursor);
 
     const BuildReport report = buildReport(outcome, options.name);

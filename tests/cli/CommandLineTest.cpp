@@ -1,6 +1,7 @@
 // tavrin-cli as a script or a person meets it: started as a process of its
 // own, with its exit code, standard error and standard output.
 #include "package/Workspace.h"
+#include "platform/LockedFile.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
@@ -12,6 +13,7 @@
 #include "wording/CommandLineText.h"
 #include "wording/ConversionText.h"
 #include "wording/MediaText.h"
+#include "wording/RecoveryText.h"
 #include "wording/WizardText.h"
 
 #include <QColor>
@@ -333,6 +335,38 @@ TEST_F(CommandLine, AConfigurationThatCannotBePatched) {
         EXPECT_EQ(readFile(configuration()), linefeeds);
         EXPECT_FALSE(fs::exists(game_.root() / kName));
     }
+}
+
+// Another build holds the game folder: nothing is done, and what this run
+// made for its package goes again.
+TEST_F(CommandLine, AnotherBuildRunning) {
+    const tavrin::platform::LockedFile journal((game_.system() / "tavrin.journal").string());
+    ASSERT_TRUE(journal.held());
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 6) << ran.err;
+    EXPECT_EQ(ran.firstErrorLine(), firstLine(tavrin::busyText(game_.system().string())));
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+    EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
+}
+
+// A tool the system cannot start: the build's failure in the wizard's words,
+// the configuration untouched and the package's folder gone.
+TEST(CommandLineTool, ThatCannotStart) {
+    const GameFolder game;
+    writeFile(game.system() / "ucc.exe", "no es un programa");
+    fs::permissions(game.system() / "ucc.exe", fs::perms::owner_all);
+    const std::string stock = tavrin::testing::stockConfiguration();
+    writeFile(game.system() / "UnrealTournament.ini", stock);
+    const tavrin::testing::VariableGuard path("PATH");
+    tavrin::testing::setVariable("PATH", game.beside("sin-wine").c_str());
+    const Ran ran = runCli({"-j", game.rootString(), "-n", kName, "-i", kPicture}, game.beside(""));
+    EXPECT_EQ(ran.exitCode, 7) << ran.err;
+    EXPECT_EQ(ran.firstErrorLine(), "Hubo algún error al compilar.");
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), stock);
+    EXPECT_FALSE(fs::exists(game.root() / kName));
 }
 
 // Ctrl+C, SIGTERM and a dropped SSH session while the tool hangs: the tool
