@@ -307,6 +307,12 @@ int runWith(const Options& options) {
         recoverAtStart(game);
     if (const std::optional<int> refused = checkMedia(options, media))
         return *refused;
+    // A stop asked for before anything of the package was made: nothing to
+    // put back.
+    if (platform::stopRequested()) {
+        say(stoppedText());
+        return stoppedBySignal();
+    }
     if (options.checkOnly)
         return checkTheRest(options, game);
     return build(options, game, media);
