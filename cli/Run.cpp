@@ -254,7 +254,6 @@ int build(const Options& options, const game::Installation& game, const Media& m
     build::GameTool tool(game.layout());
     ProgressLine progress(options.name, platform::standardErrorIsTerminal());
     build::WaitHooks hooks;
-    hooks.setProgress = [](int) {};
     hooks.keepAlive = [&progress] { progress.update(); };
     hooks.stopRequested = [] { return platform::stopRequested(); };
     platform::divertStandardOutput();
