@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows zip for users: builds tavrin.exe for 64-bit Windows (in
+# The Windows zip for users: builds tavrin.exe (and tavrin-cli.exe) for 64-bit Windows (in
 # out/windows, against the Windows build kit, TAVRIN_WINDOWS_KIT, by default
 # ../shared/windows-sdk beside the repository) and packs it with everything
 # it needs to start into out/windows/tavrin-windows.zip, to be unzipped into
@@ -12,7 +12,7 @@ scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n \
 
 source scripts/windows-build.sh
 windows_build package-windows
-cmake --build "$windows" --target tavrin -j"$(nproc)"
+cmake --build "$windows" --target tavrin tavrin-cli -j"$(nproc)"
 
 # The program and what the build laid beside it (tavrin.runtime.txt), in a
 # fresh folder, without the debugging information a user has no use for.
@@ -29,6 +29,14 @@ while IFS= read -r file; do
         cp "$windows/$file" "$stage/$file"
     fi
 done <"$windows/tavrin.runtime.txt"
+# The command line beside it, a console program for servers and scripts; the
+# DLLs it needs are the wizard's, any other laid beside it likewise.
+x86_64-w64-mingw32-strip -o "$stage/tavrin-cli.exe" "$windows/cli/tavrin-cli.exe"
+while IFS= read -r file; do
+    [[ -n $file && ! -e $stage/$file ]] || continue
+    mkdir -p "$stage/$(dirname "$file")"
+    cp "$windows/cli/$file" "$stage/$file"
+done <"$windows/cli/tavrin-cli.runtime.txt"
 # The licences: ours, and those of everything that goes with it, with a list in
 # Spanish that says which is which and where each one's source is. Debian's
 # copyright files are those of the same sources the kit was built from.

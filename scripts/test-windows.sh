@@ -91,6 +91,24 @@ for licence in LICENCIAS.txt licencias/tavrin-GPL-3.0.txt licencias/GPL-3.0.txt 
 done
 grep -q '^exit code 0$' <<<"$output"
 
+echo "test-windows: tavrin-cli.exe from the zip builds in a console and gives the configuration back"
+printf '[Editor.EditorEngine]\r\nEditPackages=Core\r\nEditPackages=UTBrowser\r\n' \
+    >"$windows/cli-configuration.ini"
+cp "$windows/cli-configuration.ini" "$game/System/UnrealTournament.ini"
+rm -f "$game/System/clilogo.u"
+media="Z:$(tr / '\\' <<<"$PWD/tests/data/media")"
+lines=$(WINEPREFIX=$fresh wine "$game/tavrin-cli.exe" --juego 'C:\UnrealTournament' \
+    --nombre clilogo --imagen "$media\imagemagick-256-colours-64.pcx" \
+    --sonido "$media\sox-mono-8-bit-22050.wav" 2>"$windows/cli-errors.txt" | tr -d '\r')
+WINEPREFIX=$fresh wineserver -k 2>/dev/null || true
+if [[ $lines != $'ServerPackages=clilogo\nServerActors=clilogo.SplashNotify' ]] ||
+    [[ ! -f $game/System/clilogo.u ]] ||
+    ! cmp -s "$windows/cli-configuration.ini" "$game/System/UnrealTournament.ini"; then
+    cat "$windows/cli-errors.txt" >&2
+    echo "test-windows: tavrin-cli.exe did not build clilogo.u as it should" >&2
+    exit 1
+fi
+
 for shot in "$windows"/screenshots/*.bmp; do
     convert "$shot" "${shot%.bmp}.png" && rm "$shot"
 done

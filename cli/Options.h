@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The command line, read GNU's way: long options with "=VALUE" or the value
+// as the next word, short ones with the value attached or next.
+namespace tavrin::cli {
+
+struct Options {
+    std::optional<std::string> gameFolder; // --juego
+    std::string name;                      // --nombre
+    std::string picture;                   // --imagen
+    std::optional<std::string> sound;      // --sonido
+    int size = 256;                        // --tamano
+    bool convert = false;                  // --convertir
+    std::optional<std::string> convertTo;  // --convertir-a
+    bool checkOnly = false;                // --comprobar
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+// The message of a command line that cannot be run.
+struct UsageError {
+    std::string message;
+};
+
+using Parsed = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
+
+// `arguments` without the program's own name.
+Parsed parseOptions(const std::vector<std::string>& arguments);
+
+} // namespace tavrin::cli

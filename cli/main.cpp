@@ -1,0 +1,11 @@
+#include "cli/Run.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> arguments;
+    for (int at = 1; at < argc; ++at)
+        arguments.emplace_back(argv[at]);
+    return tavrin::cli::run(arguments);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// What a console program needs of the system: whether its messages go to a
+// terminal, and the requests to stop it (Ctrl+C, a terminal or SSH session
+// that hangs up, a service manager's stop) taken as a cancel to carry out
+// rather than as the end of the process, so that a build running then still
+// puts the user's configuration back.
+namespace tavrin::platform {
+
+// Whether standard error is a terminal (a console on Windows) a person reads.
+bool standardErrorIsTerminal();
+
+// From now on SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and
+// a console that closes, logs off or shuts down) only note the request; a
+// second request changes nothing. Writing to a reader that has gone (a
+// dropped SSH session) fails instead of ending the program.
+void watchStopRequests();
+
+// Whether a stop was requested since watchStopRequests().
+bool stopRequested();
+
+// The signal of the first request, in POSIX numbers (SIGINT 2, SIGHUP 1,
+// SIGTERM 15; a Windows console's Ctrl+C counts as SIGINT, its closing as
+// SIGHUP); 0 when none came.
+int stopSignal();
+
+// The program has put everything back: a Windows console that is closing,
+// held until now so that the restore could finish, may end the program.
+void stopCarriedOut();
+
+// Until restoreStandardOutput(), standard output, ours and that of the
+// programs we start (a game tool that talks on its standard output), goes to
+// standard error, so that standard output carries only the results a script
+// reads.
+void divertStandardOutput();
+void restoreStandardOutput();
+
+} // namespace tavrin::platform

@@ -1,0 +1,72 @@
+#include "platform/Console.h"
+
+#include <csignal>
+#include <cstdio>
+#include <initializer_list>
+#include <unistd.h>
+
+namespace tavrin::platform {
+
+namespace {
+
+// Written only by the handler, which may do nothing else safely.
+volatile std::sig_atomic_t requestedSignal = 0;
+// Standard output while it is diverted; -1 when it is not.
+int savedOutput = -1;
+
+extern "C" void noteStopRequest(int signal) {
+    if (requestedSignal == 0)
+        requestedSignal = signal;
+}
+
+} // namespace
+
+bool standardErrorIsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+void watchStopRequests() {
+    struct sigaction action {};
+    action.sa_handler = noteStopRequest;
+    ::sigemptyset(&action.sa_mask);
+    // Restarted calls: a wait in progress goes on and looks at the request
+    // within its slice. The handler stays for a second Ctrl+C, which so
+    // cannot cut the restore short.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+bool stopRequested() {
+    return requestedSignal != 0;
+}
+
+int stopSignal() {
+    return requestedSignal;
+}
+
+void stopCarriedOut() {}
+
+void divertStandardOutput() {
+    if (savedOutput >= 0)
+        return;
+    std::fflush(stdout);
+    savedOutput = ::dup(STDOUT_FILENO);
+    if (savedOutput >= 0)
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+void restoreStandardOutput() {
+    if (savedOutput < 0)
+        return;
+    std::fflush(stdout);
+    ::dup2(savedOutput, STDOUT_FILENO);
+    ::close(savedOutput);
+    savedOutput = -1;
+}
+
+} // namespace tavrin::platform

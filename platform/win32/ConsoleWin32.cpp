@@ -1,0 +1,76 @@
+#include "platform/Console.h"
+
+#include <atomic>
+#include <cstdio>
+#include <io.h>
+#include <windows.h>
+
+namespace tavrin::platform {
+
+namespace {
+
+constexpr int kInterrupt = 2; // SIGINT
+constexpr int kHangUp = 1;    // SIGHUP
+
+std::atomic<int> requestedSignal{0};
+// Set once everything is put back; a closing console's handler waits on it.
+HANDLE carriedOut = nullptr;
+// Standard output while it is diverted; null when it is not.
+HANDLE savedOutput = nullptr;
+
+BOOL WINAPI noteStopRequest(DWORD event) {
+    const bool closing =
+        event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+    int expected = 0;
+    requestedSignal.compare_exchange_strong(expected, closing ? kHangUp : kInterrupt);
+    // The system ends the program when this handler returns from a closing
+    // console's event (and in any case a few seconds later): the restore is
+    // given that time.
+    if (closing && carriedOut != nullptr)
+        ::WaitForSingleObject(carriedOut, INFINITE);
+    return TRUE;
+}
+
+} // namespace
+
+bool standardErrorIsTerminal() {
+    return ::_isatty(::_fileno(stderr)) != 0;
+}
+
+void watchStopRequests() {
+    if (carriedOut == nullptr)
+        carriedOut = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::SetConsoleCtrlHandler(noteStopRequest, TRUE);
+}
+
+bool stopRequested() {
+    return requestedSignal.load() != 0;
+}
+
+int stopSignal() {
+    return requestedSignal.load();
+}
+
+void stopCarriedOut() {
+    if (carriedOut != nullptr)
+        ::SetEvent(carriedOut);
+}
+
+// The tools we start are given the system's standard handles (see
+// ProcessWin32.cpp): the output one stands for the error one meanwhile. Our
+// own C runtime keeps writing where it did, and writes nothing meanwhile.
+void divertStandardOutput() {
+    if (savedOutput != nullptr)
+        return;
+    savedOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, ::GetStdHandle(STD_ERROR_HANDLE));
+}
+
+void restoreStandardOutput() {
+    if (savedOutput == nullptr)
+        return;
+    ::SetStdHandle(STD_OUTPUT_HANDLE, savedOutput);
+    savedOutput = nullptr;
+}
+
+} // namespace tavrin::platform

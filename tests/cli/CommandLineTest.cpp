@@ -1,0 +1,423 @@
+// tavrin-cli as a script or a person meets it: started as a process of its
+// own, with its exit code, standard error and standard output.
+#include "package/Workspace.h"
+#include "platform/LockedFile.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/Media.h"
+#include "tests/support/Processes.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
+#include "tests/support/WholeBuild.h"
+#include "wording/CommandLineText.h"
+#include "wording/ConversionText.h"
+#include "wording/MediaText.h"
+#include "wording/RecoveryText.h"
+#include "wording/WizardText.h"
+
+#include <QColor>
+#include <QImage>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavrin::testing::GameFolder;
+using tavrin::testing::readFile;
+using tavrin::testing::ToolPlacement;
+using tavrin::testing::writeFile;
+
+const std::string kName = "milogo";
+const std::string kMedia = std::string(TAVRIN_TEST_DATA) + "/media/";
+const std::string kPicture = kMedia + "imagemagick-256-colours-64.pcx";
+const std::string kSound = kMedia + "sox-mono-8-bit-22050.wav";
+
+struct Ran {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    // The tool's process, when `whileRunning` saw it.
+    pid_t tool = 0;
+
+    std::string firstErrorLine() const { return err.substr(0, err.find('\n')); }
+};
+
+// Runs tavrin-cli with `arguments` in `folder`; `whileRunning` is given its
+// process id while it runs and may signal it.
+Ran runCli(const std::vector<std::string>& arguments, const fs::path& folder,
+           const std::function<void(pid_t, Ran&)>& whileRunning = {}) {
+    const tavrin::testing::TempDir outputs;
+    const fs::path out = outputs.path() / "out.txt";
+    const fs::path err = outputs.path() / "err.txt";
+    std::vector<std::string> words{TAVRIN_CLI};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // A group of its own, as a shell's job: the test's own terminal
+        // signals do not reach it.
+        ::setpgid(0, 0);
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int nothing = ::open("/dev/null", O_RDONLY);
+        if (outFd < 0 || errFd < 0 || nothing < 0 || ::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        ::dup2(nothing, STDIN_FILENO);
+        ::dup2(outFd, STDOUT_FILENO);
+        ::dup2(errFd, STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    Ran ran;
+    if (child < 0)
+        return ran;
+    if (whileRunning)
+        whileRunning(child, ran);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    ran.out = readFile(out);
+    ran.err = readFile(err);
+    return ran;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+std::string prepareProblem(tavrin::package::PrepareProblem problem) {
+    tavrin::package::PrepareOutcome outcome;
+    outcome.problem = problem;
+    return firstLine(tavrin::prepareProblemText(outcome));
+}
+
+std::string serverLines() {
+    return "ServerPackages=" + kName + "\nServerActors=" + kName + ".SplashNotify\n";
+}
+
+// A game folder with the stand-in tool, the stock configuration and room
+// beside it for media that are not the game's.
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { writeFile(configuration(), stock_); }
+
+    fs::path configuration() const { return game_.system() / "UnrealTournament.ini"; }
+    std::string root() const { return game_.rootString(); }
+
+    GameFolder game_{{.tool = ToolPlacement::Link}};
+    const std::string stock_ = tavrin::testing::stockConfiguration();
+};
+
+struct Row {
+    std::vector<std::string> arguments; // "@juego": the game folder
+    int exitCode;
+    std::string firstErrorLine;
+    std::string out;
+};
+
+TEST_F(CommandLine, ATableOfCommandLines) {
+    const std::string sixteenBit = game_.beside("16.wav").string();
+    writeFile(sixteenBit, tavrin::testing::wavBytes({.bitsPerSample = 16}));
+    const std::string png = game_.beside("logo.png").string();
+    writeFile(png, "no es una imagen");
+    const std::string empty = game_.beside("vacia").string();
+    fs::create_directories(empty);
+    writeFile(game_.system() / "ocupado.u", "ya");
+
+    const std::vector<Row> rows{
+        {{"--help"}, 0, "", tavrin::commandHelpText()},
+        {{"-h", "--colorear"}, 0, "", tavrin::commandHelpText()},
+        {{"--version"}, 0, "", std::string("tavrin-cli ") + TAVRIN_PROJECT_VERSION + "\n"},
+        {{"-V"}, 0, "", std::string("tavrin-cli ") + TAVRIN_PROJECT_VERSION + "\n"},
+        {{}, 2, "tavrin-cli: falta la opción --nombre", ""},
+        {{"-n", kName}, 2, "tavrin-cli: falta la opción --imagen", ""},
+        {{"--nombre=" + kName, "--imagen="}, 2, "tavrin-cli: falta la opción --imagen", ""},
+        {{"--colorear"}, 2, "tavrin-cli: opción desconocida: --colorear", ""},
+        {{"-x"}, 2, "tavrin-cli: opción desconocida: -x", ""},
+        {{"-n"}, 2, "tavrin-cli: la opción -n necesita un valor", ""},
+        {{"-n", kName, "-i", kPicture, "--tamano"},
+         2,
+         "tavrin-cli: la opción --tamano necesita un valor",
+         ""},
+        {{"-n", kName, "-i", kPicture, "-t", "100"},
+         2,
+         "tavrin-cli: tamaño no válido: 100 (64, 128 o 256)",
+         ""},
+        {{"-n", kName, "-i", kPicture, "--comprobar=si"},
+         2,
+         "tavrin-cli: la opción --comprobar no lleva valor",
+         ""},
+        {{"-n", kName, "-i", kPicture, "sobra"}, 2, "tavrin-cli: argumento de más: sobra", ""},
+        {{"-j", empty, "-n", kName, "-i", kPicture},
+         3,
+         "No se encuentra la herramienta del juego en " + empty +
+             ": debe tener System/ucc.exe, o una versión para Linux que este equipo ejecute",
+         ""},
+        {{"-j", "@juego", "-n", kName, "-i", game_.beside("no.pcx").string()},
+         4,
+         prepareProblem(tavrin::package::PrepareProblem::NoPicture),
+         ""},
+        {{"-j", "@juego", "-n", kName, "-i", kPicture, "-s", game_.beside("no.wav").string()},
+         4,
+         prepareProblem(tavrin::package::PrepareProblem::NoSound),
+         ""},
+        {{"-j", "@juego", "-n", kName, "-i", png},
+         4,
+         "La imagen " + png +
+             " no es un PCX que el juego acepte: añade --convertir para convertirla.",
+         ""},
+        {{"-j", "@juego", "-n", kName, "-i", kMedia + "imagemagick-256-colours-100.pcx"},
+         4,
+         firstLine(tavrin::pcxProblemTexts(
+                       tavrin::media::checkPcxFile(kMedia + "imagemagick-256-colours-100.pcx"))
+                       .at(0)),
+         ""},
+        {{"-j", "@juego", "-n", kName, "-i", png, "--convertir"},
+         4,
+         firstLine(tavrin::conversionFailedText()),
+         ""},
+        {{"-j", "@juego", "-n", kName, "-i", kPicture, "-s", sixteenBit},
+         4,
+         firstLine(tavrin::wavProblemText(tavrin::media::WavProblem::WrongSampleSize)),
+         ""},
+        {{"-j", "@juego", "-n", "ocupado", "-i", kPicture},
+         4,
+         prepareProblem(tavrin::package::PrepareProblem::NameTaken),
+         ""},
+        {{"-j", "@juego", "-n", "mal nombre", "-i", kPicture, "--comprobar"},
+         4,
+         prepareProblem(tavrin::package::PrepareProblem::NameTaken),
+         ""},
+        {{"-j", "@juego", "-n", kName, "-i", kPicture, "-s", kSound, "--comprobar"},
+         0,
+         "Todo en orden: se puede crear milogo.u.",
+         ""},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> arguments = row.arguments;
+        std::string shown;
+        for (std::string& word : arguments) {
+            if (word == "@juego")
+                word = root();
+            shown += " " + word;
+        }
+        SCOPED_TRACE("tavrin-cli" + shown);
+        const Ran ran = runCli(arguments, game_.beside(""));
+        EXPECT_EQ(ran.exitCode, row.exitCode);
+        EXPECT_EQ(ran.firstErrorLine(), row.firstErrorLine);
+        EXPECT_EQ(ran.out, row.out);
+        // Nothing of the game's changed.
+        EXPECT_EQ(readFile(configuration()), stock_);
+        EXPECT_FALSE(fs::exists(game_.root() / kName));
+        EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
+    }
+}
+
+// The whole run: the package is built in System, its sources are gone, the
+// configuration is back byte for byte and standard output has the two lines.
+TEST_F(CommandLine, AWholeRunBuildsThePackage) {
+    const Ran ran = runCli({"--juego", root(), "--nombre", kName, "--imagen", kPicture, "--sonido",
+                            kSound, "--tamano", "128"},
+                           game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+    EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_EQ(tavrin::testing::entries(game_.system()),
+              (std::set<std::string>{"UCC.log", "UnrealTournament.ini", "milogo.u", "ucc.exe"}));
+}
+
+// A PNG made into the game's PCX beside it, which the build then takes; a
+// second run finds its own conversion there and takes it as it is; a file of
+// another content there is never replaced.
+TEST_F(CommandLine, ConvertsAPictureWhenAsked) {
+    QImage picture(200, 120, QImage::Format_RGBA8888);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(x % 256, y * 2, (x + y) % 256, x < 20 ? 0 : 255));
+    }
+    const std::string png = game_.beside("logo.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(png), "PNG"));
+    const fs::path converted = game_.beside("logo.pcx");
+    const std::vector<std::string> arguments{"-j", root(), "-n", kName, "-i", png, "-c"};
+
+    Ran ran = runCli(arguments, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.firstErrorLine(), "Imagen convertida: " + converted.string());
+    EXPECT_EQ(ran.out, serverLines());
+    EXPECT_TRUE(tavrin::media::checkPcxFile(converted.string()).empty());
+    EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
+    EXPECT_EQ(readFile(configuration()), stock_);
+
+    const std::string made = readFile(converted);
+    fs::remove(game_.system() / (kName + ".u"));
+    ran = runCli(arguments, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+    EXPECT_EQ(readFile(converted), made);
+
+    fs::remove(game_.system() / (kName + ".u"));
+    writeFile(converted, "de otro");
+    ran = runCli(arguments, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 4);
+    EXPECT_EQ(ran.firstErrorLine(),
+              "Ya existe " + converted.string() + ": indica otro archivo con --convertir-a.");
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(readFile(converted), "de otro");
+
+    const fs::path elsewhere = game_.beside("otro.pcx");
+    ran = runCli({"-j", root(), "-n", kName, "-i", png, "--convertir-a", elsewhere.string()},
+                 game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(readFile(elsewhere), made);
+}
+
+// By default the game folder is the working directory.
+TEST_F(CommandLine, TheWorkingDirectoryIsTheGameFolder) {
+    const Ran ran = runCli({"-n", kName, "-i", kPicture}, game_.root());
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+    EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
+    EXPECT_EQ(readFile(configuration()), stock_);
+}
+
+// A server with no display at all (no X, no Wayland): a PNG is converted and
+// built.
+TEST_F(CommandLine, RunsWithoutADisplay) {
+    const tavrin::testing::VariableGuard display("DISPLAY");
+    const tavrin::testing::VariableGuard wayland("WAYLAND_DISPLAY");
+    const tavrin::testing::VariableGuard platform("QT_QPA_PLATFORM");
+    tavrin::testing::clearVariable("DISPLAY");
+    tavrin::testing::clearVariable("WAYLAND_DISPLAY");
+    tavrin::testing::clearVariable("QT_QPA_PLATFORM");
+    const Ran ran =
+        runCli({"-j", root(), "-n", kName, "-i", kPicture, "-s", kSound}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+    EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
+    EXPECT_EQ(readFile(configuration()), stock_);
+}
+
+// A configuration the patch cannot work with is refused before anything is
+// touched.
+TEST_F(CommandLine, AConfigurationThatCannotBePatched) {
+    const std::string linefeeds = "[Editor.EditorEngine]\nEditPackages=UTBrowser\n";
+    writeFile(configuration(), linefeeds);
+    for (const bool checkOnly : {true, false}) {
+        std::vector<std::string> arguments{"-j", root(), "-n", kName, "-i", kPicture};
+        if (checkOnly)
+            arguments.push_back("--comprobar");
+        QImage picture(64, 40, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 60));
+        const std::string png = game_.beside("logo.png").string();
+        ASSERT_TRUE(picture.save(QString::fromStdString(png), "PNG"));
+        const Ran ran =
+            runCli({"-j", root(), "-n", kName, "-i", png, "-c", "-s", kSound}, game_.beside(""));
+        EXPECT_EQ(ran.exitCode, 5) << ran.err;
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(readFile(configuration()), linefeeds);
+        EXPECT_FALSE(fs::exists(game_.root() / kName));
+    }
+}
+
+// Another build holds the game folder: nothing is done, and what this run
+// made for its package goes again.
+TEST_F(CommandLine, AnotherBuildRunning) {
+    const tavrin::platform::LockedFile journal((game_.system() / "tavrin.journal").string());
+    ASSERT_TRUE(journal.held());
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 6) << ran.err;
+    EXPECT_EQ(ran.firstErrorLine(), firstLine(tavrin::busyText(game_.system().string())));
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+    EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
+}
+
+// A tool the system cannot start: the build's failure in the wizard's words,
+// the configuration untouched and the package's folder gone.
+TEST(CommandLineTool, ThatCannotStart) {
+    const GameFolder game;
+    writeFile(game.system() / "ucc.exe", "no es un programa");
+    fs::permissions(game.system() / "ucc.exe", fs::perms::owner_all);
+    const std::string stock = tavrin::testing::stockConfiguration();
+    writeFile(game.system() / "UnrealTournament.ini", stock);
+    const tavrin::testing::VariableGuard path("PATH");
+    tavrin::testing::setVariable("PATH", game.beside("sin-wine").c_str());
+    const Ran ran = runCli({"-j", game.rootString(), "-n", kName, "-i", kPicture}, game.beside(""));
+    EXPECT_EQ(ran.exitCode, 7) << ran.err;
+    EXPECT_EQ(ran.firstErrorLine(), "Hubo algún error al compilar.");
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), stock);
+    EXPECT_FALSE(fs::exists(game.root() / kName));
+}
+
+// Ctrl+C, SIGTERM and a dropped SSH session while the tool hangs: the tool
+// and its group are ended, the configuration comes back byte for byte, the
+// package's sources go, and the exit code names the signal. The signal comes
+// twice, as from an impatient Ctrl+C: the second does not cut the restore
+// short.
+class StoppedBySignal : public CommandLine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppedBySignal, PutsEverythingBack) {
+    const int signal = GetParam();
+    const tavrin::testing::VariableGuard delay("UCC_STANDIN_DELAY_BEFORE_MS");
+    tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "600000");
+    std::string liveWhileBuilding;
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture, "-s", kSound},
+                           game_.beside(""), [&](pid_t cli, Ran& seen) {
+                               ASSERT_TRUE(tavrin::testing::waitUntil([&] {
+                                   const std::vector<pid_t> children =
+                                       tavrin::testing::childrenOf(cli);
+                                   if (children.empty())
+                                       return false;
+                                   seen.tool = children.front();
+                                   return true;
+                               })) << "the tool never started";
+                               liveWhileBuilding = readFile(configuration());
+                               ::kill(cli, signal);
+                               ::kill(cli, signal);
+                           });
+    EXPECT_EQ(ran.exitCode, 128 + signal) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(firstLine(ran.err.substr(ran.err.rfind('\n', ran.err.size() - 2) + 1)),
+              "Compilación detenida: la configuración del juego está como estaba.");
+    EXPECT_NE(liveWhileBuilding.find("EditPackages=" + kName), std::string::npos);
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_EQ(tavrin::testing::configurationFiles(game_.system()),
+              std::set<std::string>{"UnrealTournament.ini"});
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+    EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
+    ASSERT_NE(ran.tool, 0);
+    // Neither the tool nor anything in its group is left.
+    EXPECT_NE(::kill(-ran.tool, 0), 0);
+    EXPECT_EQ(errno, ESRCH);
+    if (::kill(-ran.tool, 0) == 0)
+        ::kill(-ran.tool, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& signalled) {
+                             return signalled.param == SIGINT    ? std::string("SIGINT")
+                                    : signalled.param == SIGTERM ? std::string("SIGTERM")
+                                                                 : std::string("SIGHUP");
+                         });
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "wording/CommandLineText.h"
+
+#include "wording/Version.h"
+
+namespace tavrin {
+
+namespace {
+
+const std::string kName = kCommandName;
+
+} // namespace
+
+std::string commandHelpText() {
+    return "Uso: " + kName +
+           " [OPCIÓN]... --nombre NOMBRE --imagen IMAGEN\n"
+           "Crea el paquete de logo NOMBRE.u de Unreal Tournament con la herramienta del juego,\n"
+           "como el asistente tavrin, sin ventanas ni preguntas. En la salida estándar deja\n"
+           "solo las dos líneas para la configuración del servidor; todo lo demás va a la\n"
+           "salida de errores.\n"
+           "\n"
+           "  -j, --juego=CARPETA      carpeta del juego, la que tiene System/ (por omisión,\n"
+           "                           la carpeta de trabajo, o la del programa si está en\n"
+           "                           la del juego)\n"
+           "  -n, --nombre=NOMBRE      nombre del paquete: letras, cifras y _, hasta 63\n"
+           "  -i, --imagen=ARCHIVO     imagen del logo: PCX de 256 colores, de 64, 128 o\n"
+           "                           256 pixels (otra, con --convertir)\n"
+           "  -s, --sonido=ARCHIVO     saludo: wav 22khz, 8bits, mono (sin esta opción, el\n"
+           "                           paquete no lleva sonido)\n"
+           "  -t, --tamano=64|128|256  tamaño al que se dibuja el logo (por omisión, 256)\n"
+           "  -c, --convertir          convierte una imagen que el juego no acepta (PNG, JPEG,\n"
+           "                           BMP, GIF, TGA u otro PCX) al PCX del juego, en un\n"
+           "                           archivo junto a ella (NOMBRE.pcx, o NOMBRE-logo.pcx si\n"
+           "                           ya era PCX); nunca reemplaza un archivo\n"
+           "      --convertir-a=ARCHIVO  la imagen convertida va a ARCHIVO (implica\n"
+           "                           --convertir)\n"
+           "      --comprobar          comprueba la carpeta del juego, la imagen, el sonido y\n"
+           "                           la configuración, sin cambiar nada\n"
+           "  -h, --help               muestra esta ayuda y termina\n"
+           "  -V, --version            muestra la versión y termina\n"
+           "\n"
+           "Ctrl+C, SIGTERM y SIGHUP detienen la herramienta y devuelven la configuración\n"
+           "como estaba, igual que «Cancelar» en el asistente.\n"
+           "\n"
+           "Códigos de salida:\n"
+           "   0  paquete creado (o, con --comprobar, todo en orden)\n"
+           "   1  otro error (un archivo que no se pudo leer o escribir)\n"
+           "   2  línea de órdenes incorrecta\n"
+           "   3  la carpeta del juego no tiene una herramienta que este equipo ejecute\n"
+           "   4  imagen, sonido o nombre rechazados\n"
+           "   5  la configuración del juego no se puede modificar\n"
+           "   6  otra compilación está en marcha en la misma carpeta del juego\n"
+           "   7  la herramienta del juego falló o no se pudo iniciar\n"
+           " 128+N  detenido por la señal N (130: Ctrl+C, 143: SIGTERM, 129: SIGHUP)\n";
+}
+
+std::string commandVersionText() {
+    return kName + " " + kProgramVersion + "\n";
+}
+
+std::string usageErrorText(const std::string& problem) {
+    return kName + ": " + problem + "\nPrueba «" + kName + " --help» para más información.";
+}
+
+std::string unknownOptionProblem(const std::string& option) {
+    return "opción desconocida: " + option;
+}
+
+std::string missingValueProblem(const std::string& option) {
+    return "la opción " + option + " necesita un valor";
+}
+
+std::string unexpectedValueProblem(const std::string& option) {
+    return "la opción " + option + " no lleva valor";
+}
+
+std::string extraArgumentProblem(const std::string& argument) {
+    return "argumento de más: " + argument;
+}
+
+std::string missingOptionProblem(const std::string& option) {
+    return "falta la opción " + option;
+}
+
+std::string badSizeProblem(const std::string& value) {
+    return "tamaño no válido: " + value + " (64, 128 o 256)";
+}
+
+std::string noToolText(const std::string& folder) {
+    return "No se encuentra la herramienta del juego en " + folder +
+           ": debe tener System/ucc.exe, o una versión para Linux que este equipo ejecute\n"
+           "(System64/ucc-bin-amd64, SystemARM64/ucc-bin-arm64, System/ucc-bin). Indica la "
+           "carpeta del juego con --juego.";
+}
+
+std::string needsConversionText(const std::string& picture) {
+    return "La imagen " + picture +
+           " no es un PCX que el juego acepte: añade --convertir para convertirla.";
+}
+
+std::string conversionTargetExistsText(const std::string& target) {
+    return "Ya existe " + target + ": indica otro archivo con --convertir-a.";
+}
+
+std::string convertedText(const std::string& target) {
+    return "Imagen convertida: " + target;
+}
+
+std::string unreadablePictureText(const std::string& picture) {
+    return "No se puede leer la imagen " + picture + ".";
+}
+
+std::string progressText(const std::string& name, long seconds) {
+    return "Compilando " + name + ".u... " + std::to_string(seconds) + " s";
+}
+
+std::string builtText(const std::string& path) {
+    return "Paquete creado: " + path;
+}
+
+std::string stoppedText() {
+    return "Compilación detenida: la configuración del juego está como estaba.";
+}
+
+std::string checkedText(const std::string& name) {
+    return "Todo en orden: se puede crear " + name + ".u.";
+}
+
+} // namespace tavrin
