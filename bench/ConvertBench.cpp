@@ -6,7 +6,7 @@
 #include "media/PcxWriter.h"
 #include "platform/File.h"
 #include "tests/support/TempDir.h"
-#include "wizard/PictureConversion.h"
+#include "picture/PictureConversion.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "build/Recovery.h"
 #include "cli/ExitCodes.h"
 #include "cli/Options.h"
-#include "cli/PictureConversion.h"
+#include "picture/PictureConversion.h"
 #include "game/Installation.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"

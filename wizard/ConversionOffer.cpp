@@ -5,7 +5,7 @@
 #include "platform/IoFailure.h"
 #include "platform/desktop/FileDialogs.h"
 #include "ui/Boxes.h"
-#include "wizard/PictureConversion.h"
+#include "picture/PictureConversion.h"
 #include "wording/ConversionText.h"
 #include "wording/MediaText.h"
 

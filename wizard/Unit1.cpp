@@ -16,7 +16,7 @@
 #include "wizard/ConversionOffer.h"
 #include "wizard/Flow.h"
 #include "wizard/OpenDialog.h"
-#include "wizard/PictureConversion.h"
+#include "picture/PictureConversion.h"
 #include "wizard/StepScreens.h"
 #include "wording/BuildText.h"
 #include "wording/Captions.h"

@@ -5,7 +5,7 @@
 #include "media/PcxCheck.h"
 #include "media/PcxReader.h"
 #include "tests/support/TempDir.h"
-#include "wizard/PictureConversion.h"
+#include "picture/PictureConversion.h"
 
 #include <QImageReader>
 #include <QLinearGradient>

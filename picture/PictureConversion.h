@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-// Any picture made into the game's logo: Qt reads and scales it, the core
-// picks its 256 colours and writes the PCX.
+// Any picture made into the game's logo: QtGui's QImage reads and scales it
+// (no QGuiApplication, no display: the command line uses it on servers), the
+// core picks its 256 colours and writes the PCX.
 namespace tavrin {
 
 // The picture in the file at `path`, read with the program's own PCX reader
@@ -23,5 +24,10 @@ QImage logoSquare(const QImage& picture);
 // colours, index 0 wherever the square is less than half opaque. Empty if the
 // colours could not be chosen.
 std::optional<std::string> convertToLogoPcx(const QImage& picture);
+
+// The same for the picture in the file at `path`, quietly: Qt's readers'
+// own complaints are not shown. Empty when the file holds no picture the
+// program reads, or its colours could not be chosen.
+std::optional<std::string> logoPcxFromFile(const std::string& path);
 
 } // namespace tavrin

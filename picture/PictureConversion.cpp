@@ -1,4 +1,4 @@
-#include "wizard/PictureConversion.h"
+#include "picture/PictureConversion.h"
 
 #include "media/LogoQuantizer.h"
 #include "media/LogoSquare.h"
@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QPainter>
+#include <QtGlobal>
 #include <cstring>
 #include <span>
 
@@ -64,16 +64,20 @@ QImage logoSquare(const QImage& picture) {
     const int edge = media::logoEdge(picture.width(), picture.height());
     const media::Placement place = media::placeInSquare(picture.width(), picture.height(), edge);
     // Scaled with the colour weighted by its alpha, so no colour of a
-    // transparent pixel bleeds into the edge of what shows.
+    // transparent pixel bleeds into the edge of what shows; copied into the
+    // square row by row, as painting wants more of QtGui than a server
+    // without a display may have.
     const QImage scaled =
         picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-            .scaled(place.width, place.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage square(edge, edge, QImage::Format_ARGB32_Premultiplied);
+            .scaled(place.width, place.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGBA8888);
+    QImage square(edge, edge, QImage::Format_RGBA8888);
     square.fill(Qt::transparent);
-    QPainter painter(&square);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(place.x, place.y, scaled);
-    painter.end();
+    const auto rowBytes = static_cast<std::size_t>(scaled.width()) * media::RgbaPicture::kChannels;
+    for (int y = 0; y < scaled.height(); ++y)
+        std::memcpy(square.scanLine(place.y + y) +
+                        static_cast<std::size_t>(place.x) * media::RgbaPicture::kChannels,
+                    scaled.constScanLine(y), rowBytes);
     return square;
 }
 
@@ -83,6 +87,19 @@ std::optional<std::string> convertToLogoPcx(const QImage& picture) {
     if (!indexed)
         return std::nullopt;
     return media::encodePcx(*indexed);
+}
+
+std::optional<std::string> logoPcxFromFile(const std::string& path) {
+    // Qt's readers tell their troubles on standard error in their own words
+    // ("libpng error: ..."); the program says in its own that the picture
+    // could not be converted.
+    const QtMessageHandler earlier =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QImage picture = readPicture(QString::fromStdString(path));
+    qInstallMessageHandler(earlier);
+    if (picture.isNull())
+        return std::nullopt;
+    return convertToLogoPcx(picture);
 }
 
 } // namespace tavrin
