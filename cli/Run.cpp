@@ -5,13 +5,14 @@
 #include "build/Configuration.h"
 #include "build/GameTool.h"
 #include "build/Recovery.h"
+#include "build/StartRecovery.h"
 #include "cli/ExitCodes.h"
 #include "cli/Options.h"
-#include "picture/PictureConversion.h"
 #include "game/Installation.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "package/Workspace.h"
+#include "picture/PictureConversion.h"
 #include "platform/Console.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -100,18 +101,11 @@ private:
     std::size_t width_ = 0;
 };
 
-// Start-up: what an interrupted build left in each folder a tool works in is
-// settled, and its package folder goes, as the wizard does when it starts.
+// Start-up: what an interrupted build left is settled, as the wizard does
+// when it starts.
 void recoverAtStart(const game::Installation& game) {
-    for (const std::string& folder : game.configurationFolders()) {
-        const build::Recovery recovery = build::recoverAtStart(folder);
-        if (!recovery.package.empty() && !recovery.blocksBuilding() &&
-            package::isValidPackageName(recovery.package)) {
-            platform::Cursor cursor(game.base());
-            package::limpiar(game.package(recovery.package), cursor);
-        }
-        say(recoveryText(recovery, platform::absolutePath(folder)));
-    }
+    for (const build::FolderRecovery& settled : build::recoverInstallation(game))
+        say(recoveryText(settled.recovery, platform::absolutePath(settled.folder)));
 }
 
 struct Media {

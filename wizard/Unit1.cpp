@@ -2,11 +2,13 @@
 
 #include "build/BuildRun.h"
 #include "build/Configuration.h"
+#include "build/StartRecovery.h"
 #include "game/GameLayout.h"
 #include "game/GamePaths.h"
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "package/Workspace.h"
+#include "picture/PictureConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
@@ -16,7 +18,6 @@
 #include "wizard/ConversionOffer.h"
 #include "wizard/Flow.h"
 #include "wizard/OpenDialog.h"
-#include "picture/PictureConversion.h"
 #include "wizard/StepScreens.h"
 #include "wording/BuildText.h"
 #include "wording/Captions.h"
@@ -582,16 +583,9 @@ bool TForm1::askToStop() {
 }
 
 void TForm1::recoverConfiguration() {
-    for (const std::string& folder : state_.game.configurationFolders()) {
-        const build::Recovery recovery = build::recoverAtStart(folder);
-        // The interrupted build's package folder goes too, with only the
-        // files the wizard writes in it.
-        if (!recovery.package.empty() && !recovery.blocksBuilding() &&
-            package::isValidPackageName(recovery.package)) {
-            platform::Cursor cursor(state_.game.base());
-            package::limpiar(state_.game.package(recovery.package), cursor);
-        }
-        const std::string told = recoveryText(recovery, platform::absolutePath(folder));
+    for (const build::FolderRecovery& settled : build::recoverInstallation(state_.game)) {
+        const std::string told =
+            recoveryText(settled.recovery, platform::absolutePath(settled.folder));
         if (!told.empty())
             boxes().showMessage(QString::fromStdString(told));
     }

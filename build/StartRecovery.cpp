@@ -1,0 +1,22 @@
+#include "build/StartRecovery.h"
+
+#include "package/Workspace.h"
+#include "platform/Cursor.h"
+
+namespace tavrin::build {
+
+std::vector<FolderRecovery> recoverInstallation(const game::Installation& game) {
+    std::vector<FolderRecovery> settled;
+    for (const std::string& folder : game.configurationFolders()) {
+        Recovery recovery = recoverAtStart(folder);
+        if (!recovery.package.empty() && !recovery.blocksBuilding() &&
+            package::isValidPackageName(recovery.package)) {
+            platform::Cursor cursor(game.base());
+            package::limpiar(game.package(recovery.package), cursor);
+        }
+        settled.push_back({folder, std::move(recovery)});
+    }
+    return settled;
+}
+
+} // namespace tavrin::build

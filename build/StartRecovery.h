@@ -1,0 +1,22 @@
+#pragma once
+
+#include "build/Recovery.h"
+#include "game/Installation.h"
+
+#include <string>
+#include <vector>
+
+namespace tavrin::build {
+
+// What a front-end settles as it starts, before anything else: in each folder
+// of the installation a tool may work in, what an interrupted build left
+// (recoverAtStart), and that build's package folder, with only the files the
+// package step writes in it.
+struct FolderRecovery {
+    std::string folder;
+    Recovery recovery;
+};
+
+std::vector<FolderRecovery> recoverInstallation(const game::Installation& game);
+
+} // namespace tavrin::build
