@@ -16,7 +16,7 @@ namespace tavrin::build {
 namespace {
 
 void writeWhole(const std::string& path, std::string_view bytes) {
-    platform::OutputFile file(path);
+    platform::OutputFile file(path, platform::Creation::ReplaceOwnFile);
     file.write(bytes);
     file.close();
 }
@@ -66,8 +66,10 @@ public:
         result_.live = liveName_;
         live_ = platform::joinPath(folder_, liveName_);
 
-        if (entry)
+        if (entry) {
             result_.package = entry->package;
+            result_.packageFiles = entry->packageFiles;
+        }
         if (entry && entry->patched) {
             settle(*entry);
             // The tool may have been cut off while it wrote the package: a
@@ -145,6 +147,13 @@ private:
     }
 
     void settleWithoutJournal() {
+        // A link or special file under the set-aside name is nothing a build
+        // of ours leaves without a journal: it is neither moved nor read.
+        if (platform::isLinkOrSpecial(setAside_)) {
+            result_.kind = Recovery::Kind::UnknownSetAside;
+            result_.files = {liveName_, std::string(game::kSetAside)};
+            return;
+        }
         if (platform::fileExists(setAside_)) {
             if (!platform::fileExists(live_)) {
                 platform::renameFile(setAside_, live_);

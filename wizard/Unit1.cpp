@@ -328,7 +328,7 @@ void TForm1::setMemoLine(int index, const QString& text) {
 
 void TForm1::limpiar() {
     state_.limpiado = true;
-    package::limpiar(state_.game.package(toStd(packageName())), state_.cursor);
+    package::limpiar(state_.game.package(toStd(packageName())), state_.cursor, state_.written);
 }
 
 // The handlers. Each runs to completion on the window's thread.
@@ -420,6 +420,7 @@ bool TForm1::preparePackage() {
     }
     state_.creado = outcome.created;
     state_.limpiado = false;
+    state_.written = outcome.written;
     return true;
 }
 
@@ -546,9 +547,10 @@ std::optional<build::BuildOutcome> TForm1::runBuild() {
     if ((!state_.creado || state_.limpiado) && !preparePackage())
         return std::nullopt;
     const build::BuildRequest request{state_.game, toStd(packageName()), checksound->isChecked(),
-                                      state_.tamano_logo};
+                                      state_.tamano_logo, state_.written};
     const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.game);
     build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
+    state_.written = outcome.written;
     if (outcome.cleanedUp)
         state_.limpiado = true;
     return outcome;
@@ -585,11 +587,11 @@ void TForm1::recoverConfiguration() {
     for (const std::string& folder : state_.game.configurationFolders()) {
         const build::Recovery recovery = build::recoverAtStart(folder);
         // The interrupted build's package folder goes too, with only the
-        // files the wizard writes in it.
+        // files its journal says it wrote, while they hold what it wrote.
         if (!recovery.package.empty() && !recovery.blocksBuilding() &&
             package::isValidPackageName(recovery.package)) {
             platform::Cursor cursor(state_.game.base());
-            package::limpiar(state_.game.package(recovery.package), cursor);
+            package::limpiar(state_.game.package(recovery.package), cursor, recovery.packageFiles);
         }
         const std::string told = recoveryText(recovery, platform::absolutePath(folder));
         if (!told.empty())
