@@ -279,7 +279,7 @@ void writePatchedCopy(const std::string& from, const std::string& to,
                       const std::string& packageName) {
     platform::InputFile input(from);
     // Always one of ours, in the game's folder: never through a link.
-    platform::OutputFile output(to, platform::Creation::ReplaceOwnFile);
+    platform::OutputFile output(to, platform::Creation::ReplaceOwn);
     ConfigPatcher patcher(packageName);
     std::vector<char> buffer(kChunkSize);
     std::string pending;

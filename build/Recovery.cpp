@@ -16,7 +16,7 @@ namespace tavrin::build {
 namespace {
 
 void writeWhole(const std::string& path, std::string_view bytes) {
-    platform::OutputFile file(path, platform::Creation::ReplaceOwnFile);
+    platform::OutputFile file(path, platform::Creation::ReplaceOwn);
     file.write(bytes);
     file.close();
 }
@@ -137,7 +137,9 @@ private:
     std::string freeBackupName() const {
         const std::string first = namer_(liveName_);
         std::string name = first;
-        for (int n = 2; platform::fileExists(platform::joinPath(folder_, name)); ++n) {
+        // Any entry takes a name, a link to nothing included: the backup is
+        // moved there, never through it.
+        for (int n = 2; !platform::existingNames(platform::joinPath(folder_, name)).empty(); ++n) {
             const auto dot = first.rfind('.');
             const std::string stem = dot == std::string::npos ? first : first.substr(0, dot);
             const std::string extension = dot == std::string::npos ? "" : first.substr(dot);

@@ -1,5 +1,6 @@
 #include "package/Workspace.h"
 
+#include "common/Ascii.h"
 #include "package/Sources.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -84,6 +85,21 @@ std::string sourcePlace(std::string_view fileName) {
     return std::string(game::kClasses) + "\\" + std::string(fileName);
 }
 
+bool isReservedPackageName(std::string_view name) {
+    // The folders a standard installation has beside the package's, and the
+    // names Windows keeps for devices whatever folder they are in.
+    static constexpr std::string_view kReserved[] = {
+        "System", "System64", "Maps", "Textures", "Sounds", "Music", "Help", "Logs", "Web",
+        "Save",   "Cache",    "CON",  "PRN",      "AUX",    "NUL",   "COM1", "COM2", "COM3",
+        "COM4",   "COM5",     "COM6", "COM7",     "COM8",   "COM9",  "LPT1", "LPT2", "LPT3",
+        "LPT4",   "LPT5",     "LPT6", "LPT7",     "LPT8",   "LPT9"};
+    for (const std::string_view reserved : kReserved) {
+        if (common::equalsIgnoringCase(name, reserved))
+            return true;
+    }
+    return false;
+}
+
 bool isValidPackageName(std::string_view name) {
     if (name.empty() || name.size() > 63 || !isIdentifierStart(name.front()))
         return false;
@@ -110,6 +126,8 @@ PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
     else if (!isValidPackageName(inputs.name) ||
              platform::fileExists(game.compiledPackage(inputs.name)))
         outcome.problem = PrepareProblem::NameTaken;
+    else if (isReservedPackageName(inputs.name))
+        outcome.problem = PrepareProblem::ReservedName;
     // The folder is made here or not at all: one that is there already holds
     // the user's files, which the clean-up must never take for ours.
     else if (!platform::existingNames(cursor.path(inputs.name)).empty())

@@ -28,6 +28,9 @@ enum class PrepareProblem {
     NoPicture, // no file at the image path
     NoSound,   // the audio box is checked and no file is at the audio path
     NameTaken, // the name is not an identifier, or BASE\System\NAME.u exists
+    // The name is one of the game's own folders (System, Maps...) or a
+    // device's on Windows (NUL, COM1...), in any case.
+    ReservedName,
     // BASE\NAME exists already: it, and whatever is in it, is the user's.
     FolderExists,
     CopyFailed, // the picture or the sound could not be copied: see `copyFailure`
@@ -69,6 +72,11 @@ struct PrepareOutcome {
 // and what was made goes again. The cursor ends in the last folder it entered.
 PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
                        platform::Cursor& cursor);
+
+// Whether a package name is one of the game's folders or a Windows device's,
+// in any case: such a package would write into the game's own folders, or
+// nowhere.
+bool isReservedPackageName(std::string_view name);
 
 // Whether a package name can name a folder, a package file and a class
 // qualifier in the generated sources: an identifier of at most 63 characters.

@@ -38,10 +38,10 @@ enum class Creation {
     // A file the caller names, such as one the user chose: a regular file
     // that exists is emptied and written again, and a device named as such
     // (not through a link) is written to.
-    ReplaceFile,
+    Replace,
     // One of the program's own files: only a regular file that exists is
     // emptied and written again.
-    ReplaceOwnFile,
+    ReplaceOwn,
     // Only a file that does not exist yet (ErrorKind::AlreadyExists).
     NewFile,
 };
@@ -51,7 +51,7 @@ enum class Creation {
 // releases.
 class OutputFile {
 public:
-    explicit OutputFile(const std::string& path, Creation creation = Creation::ReplaceFile);
+    explicit OutputFile(const std::string& path, Creation creation = Creation::Replace);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

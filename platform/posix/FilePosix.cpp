@@ -56,7 +56,7 @@ OutputFile::OutputFile(const std::string& path, Creation creation)
     ErrorKind kind = ErrorKind::Other;
     int error = 0;
     impl_->fd = posix::openOwnFile(resolvePath(path), O_WRONLY, creation == Creation::NewFile,
-                                   creation == Creation::ReplaceFile, kind, error);
+                                   creation == Creation::Replace, kind, error);
     if (impl_->fd < 0)
         throw IoFailure(Operation::Create, path, kind, error);
     // Emptied only once it is known to be a regular file of its own; a

@@ -75,7 +75,7 @@ OutputFile::OutputFile(const std::string& path, Creation creation)
         throw failureOf(Operation::Create, path, win32::meaningForPath(error, path));
     }
     const bool device =
-        creation == Creation::ReplaceFile && ::GetFileType(impl_->file.get()) == FILE_TYPE_CHAR;
+        creation == Creation::Replace && ::GetFileType(impl_->file.get()) == FILE_TYPE_CHAR;
     if (!device && !win32::isPlainFile(impl_->file.get())) {
         impl_->file.reset();
         throw IoFailure(Operation::Create, path, ErrorKind::UnexpectedLink, 0);

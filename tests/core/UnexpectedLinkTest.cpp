@@ -264,7 +264,7 @@ protected:
 
 TEST_P(PlatformWriters, OutputFileRefusesIt) {
     for (const platform::Creation creation :
-         {platform::Creation::ReplaceFile, platform::Creation::ReplaceOwnFile,
+         {platform::Creation::Replace, platform::Creation::ReplaceOwn,
           platform::Creation::NewFile}) {
         try {
             platform::OutputFile file(path(), creation);

@@ -330,6 +330,14 @@ INSTANTIATE_TEST_SUITE_P(
                   kBadName},
         Step2Case{
             "FolderNamedLikeAPackage", QStringLiteral("Taken"), P::Good, P::Good, true, false, {}},
+        Step2Case{"AGameFolder", QStringLiteral("Textures"), P::Good, P::Good, true, false,
+                  kBadName + QStringLiteral("\n\nEse nombre es el de una carpeta del juego o "
+                                            "el de un dispositivo de Windows. Elige otro "
+                                            "nombre.")},
+        Step2Case{"ADeviceName", QStringLiteral("Aux"), P::Good, P::Good, true, false,
+                  kBadName + QStringLiteral("\n\nEse nombre es el de una carpeta del juego o "
+                                            "el de un dispositivo de Windows. Elige otro "
+                                            "nombre.")},
         Step2Case{"PathEscape", QStringLiteral("..\\..\\x"), P::Good, P::Good, true, false,
                   kBadName},
         Step2Case{"Blank", QStringLiteral("a b"), P::Good, P::Good, true, false, kBadName},
