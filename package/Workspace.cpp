@@ -18,15 +18,14 @@ bool isIdentifierPart(char c) {
     return isIdentifierStart(c) || (c >= '0' && c <= '9');
 }
 
-// Creates and fills the tree once the checks have passed; the cursor moves as
-// it goes, and a folder it cannot enter leaves the following steps where it is.
+// Fills the package folder just made; the cursor moves as it goes, and a folder it cannot enter
+// leaves the following steps where it is.
 std::optional<CopyFailure> createAndFill(const game::PackagePaths& package,
                                          const PackageInputs& inputs, platform::Cursor& cursor,
                                          WrittenFiles& written) {
     // Media paths typed relative are taken from BASE, where the checks found them.
     const std::string image = cursor.path(inputs.imagePath);
     const std::string audio = cursor.path(inputs.audioPath);
-    platform::createFolder(cursor.path(inputs.name));
     cursor.enter(inputs.name);
     platform::createFolder(cursor.path(game::kClasses));
     platform::createFolder(cursor.path(game::kSounds));
@@ -135,6 +134,18 @@ PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
     if (outcome.problem != PrepareProblem::None)
         return outcome;
 
+    // Made here, or the reason it cannot be: one that appeared meanwhile is
+    // the user's, and a game folder that cannot be written in is not one
+    // where nothing exists.
+    if (const platform::Status made = platform::makeFolder(cursor.path(inputs.name)); !made) {
+        if (made.failure() == platform::ErrorKind::AlreadyExists) {
+            outcome.problem = PrepareProblem::FolderExists;
+        } else {
+            outcome.problem = PrepareProblem::CopyFailed;
+            outcome.copyFailure = CopyFailure{inputs.imagePath, *made.failure()};
+        }
+        return outcome;
+    }
     const game::PackagePaths package = game.package(inputs.name);
     if (auto failure = createAndFill(package, inputs, cursor, outcome.written)) {
         limpiar(package, cursor, outcome.written);

@@ -86,6 +86,9 @@ bool isLinkOrSpecial(std::string_view path);
 // replaces it.
 Status renameFile(std::string_view from, std::string_view to);
 bool createFolder(std::string_view path);
+// The same, saying why it failed: a folder that cannot be written in is not
+// a missing one.
+Status makeFolder(std::string_view path);
 // Removes a folder only when it is empty.
 bool removeFolder(std::string_view path);
 

@@ -259,6 +259,12 @@ bool createFolder(std::string_view path) {
     return ::mkdir(resolvePath(path).c_str(), 0777) == 0;
 }
 
+Status makeFolder(std::string_view path) {
+    if (::mkdir(resolvePath(path).c_str(), 0777) == 0)
+        return {};
+    return Status(posix::errorKindOf(errno));
+}
+
 bool removeFolder(std::string_view path) {
     return ::rmdir(resolvePath(path).c_str()) == 0;
 }

@@ -159,6 +159,12 @@ bool createFolder(std::string_view path) {
     return ::CreateDirectoryW(nativePath(path).c_str(), nullptr) != 0;
 }
 
+Status makeFolder(std::string_view path) {
+    if (::CreateDirectoryW(nativePath(path).c_str(), nullptr))
+        return {};
+    return Status(win32::meaningForPath(::GetLastError(), path).kind);
+}
+
 bool removeFolder(std::string_view path) {
     return ::RemoveDirectoryW(nativePath(path).c_str()) != 0;
 }

@@ -274,6 +274,24 @@ TEST_F(PackageWorkspace, ARelativeImagePathIsTakenFromTheGameFolder) {
 }
 
 #ifndef _WIN32
+// A game folder the package folder cannot be made in is named as such, not
+// as a missing file.
+TEST_F(PackageWorkspace, AGameFolderThatCannotBeWrittenInSaysSo) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes in any folder";
+    fs::permissions(base, fs::perms::owner_write, fs::perm_options::remove);
+
+    const auto outcome =
+        tavrin::package::prepare(tavrin::game::GamePaths(base.string()), inputs, cursor);
+    fs::permissions(base, fs::perms::owner_write, fs::perm_options::add);
+
+    EXPECT_EQ(outcome.problem, PrepareProblem::CopyFailed);
+    ASSERT_TRUE(outcome.copyFailure.has_value());
+    EXPECT_EQ(outcome.copyFailure->kind, tavrin::platform::ErrorKind::NoPermission);
+    EXPECT_FALSE(outcome.created);
+    EXPECT_FALSE(fs::exists(package));
+}
+
 // A picture that cannot be read is reported with the file and the reason,
 // and the package folder made for it goes again.
 TEST_F(PackageWorkspace, AMediaCopyThatFailsIsReportedAndUndone) {
