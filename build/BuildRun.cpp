@@ -36,10 +36,11 @@ public:
         : configuration_(configuration), journal_(journal) {}
 
     // Writes the patched copy and, before any move, the journal that names it.
-    void prepare(const std::string& name) {
+    void prepare(const std::string& name, const package::WrittenFiles& packageFiles) {
         const std::string live = configuration_.live();
         JournalEntry entry;
         entry.package = name;
+        entry.packageFiles = packageFiles;
         entry.users = fingerprintOfFile(live, game::kConfiguration);
         entry.liveName = platform::existingName(live);
         journal_.replace(journalText(entry));
@@ -82,6 +83,7 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     const game::GameLayout& layout = request.game.layout();
     const game::PackagePaths package = request.game.package(request.name);
     BuildOutcome outcome;
+    outcome.written = request.written;
     const auto failed = [&outcome](const platform::IoFailure& failure) {
         outcome.result = BuildOutcome::Result::IoFailed;
         outcome.ioFailure = failure;
@@ -146,9 +148,17 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     }
 
     try {
+        // Each source is ours once it is written, and counted from then on.
+        const auto names = package::sourceFileNames();
         package::writesplash(cursor, package);
+        outcome.written[package::sourcePlace(names[0])] =
+            fingerprintOf(package::splashSource(request.name));
         package::writeSplashHUDMutator(cursor, package, request.withAudio, request.tamanoLogo);
+        outcome.written[package::sourcePlace(names[1])] = fingerprintOf(
+            package::splashHudMutatorSource(request.name, request.withAudio, request.tamanoLogo));
         package::writesplashnotify(cursor, package);
+        outcome.written[package::sourcePlace(names[2])] =
+            fingerprintOf(package::splashNotifySource(request.name));
     } catch (const platform::IoFailure& failure) {
         return failed(failure);
     }
@@ -161,7 +171,7 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     GuardedSwap swap(configuration, journal);
     try {
         if (!ensureConfiguration(tool, configuration, hooks)) {
-            package::limpiar(package, cursor);
+            package::limpiar(package, cursor, outcome.written);
             outcome.cleanedUp = true;
             cursor.enter(request.game.paths().system() + "\\");
             outcome.result = BuildOutcome::Result::Stopped;
@@ -171,7 +181,7 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
             outcome.startFailure = tool.startFailure();
         if (!patchable(configuration))
             return outcome;
-        swap.prepare(request.name);
+        swap.prepare(request.name, outcome.written);
     } catch (const platform::IoFailure& failure) {
         swap.undoPrepare();
         return failed(failure);
@@ -197,7 +207,7 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     outcome.toolExitCode = tool.exitCode();
 
     swap.restore();
-    package::limpiar(package, cursor);
+    package::limpiar(package, cursor, outcome.written);
     outcome.cleanedUp = true;
     // A package the tool left unfinished, stopped or failing, is its own.
     if (!make.built && !compiledBefore)

@@ -5,6 +5,7 @@
 #include "build/Recovery.h"
 #include "build/ToolRuns.h"
 #include "game/Installation.h"
+#include "package/Workspace.h"
 #include "platform/Cursor.h"
 #include "platform/IoFailure.h"
 
@@ -21,6 +22,8 @@ struct BuildRequest {
     std::string name;        // the package name
     bool withAudio = true;   // the greeting is imported and played
     int tamanoLogo = 256;    // the edge the logo is drawn at: 64, 128, else 256
+    // What the package step wrote into the package folder (the media).
+    package::WrittenFiles written{};
 };
 
 struct BuildOutcome {
@@ -63,6 +66,9 @@ struct BuildOutcome {
     std::optional<int> toolExitCode;
     // The package clean-up ran: its media, sources and folders are gone.
     bool cleanedUp = false;
+    // What is written in the package folder now: the request's files and
+    // the sources; the clean-up deletes only these.
+    package::WrittenFiles written;
 };
 
 // The whole build, in this order: takes the game folder for itself through

@@ -278,7 +278,8 @@ void ConfigPatcher::finish(std::string& out) {
 void writePatchedCopy(const std::string& from, const std::string& to,
                       const std::string& packageName) {
     platform::InputFile input(from);
-    platform::OutputFile output(to);
+    // Always one of ours, in the game's folder: never through a link.
+    platform::OutputFile output(to, platform::Creation::ReplaceOwn);
     ConfigPatcher patcher(packageName);
     std::vector<char> buffer(kChunkSize);
     std::string pending;

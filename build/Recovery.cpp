@@ -16,7 +16,7 @@ namespace tavrin::build {
 namespace {
 
 void writeWhole(const std::string& path, std::string_view bytes) {
-    platform::OutputFile file(path);
+    platform::OutputFile file(path, platform::Creation::ReplaceOwn);
     file.write(bytes);
     file.close();
 }
@@ -66,8 +66,10 @@ public:
         result_.live = liveName_;
         live_ = platform::joinPath(folder_, liveName_);
 
-        if (entry)
+        if (entry) {
             result_.package = entry->package;
+            result_.packageFiles = entry->packageFiles;
+        }
         if (entry && entry->patched) {
             settle(*entry);
             // The tool may have been cut off while it wrote the package: a
@@ -135,7 +137,9 @@ private:
     std::string freeBackupName() const {
         const std::string first = namer_(liveName_);
         std::string name = first;
-        for (int n = 2; platform::fileExists(platform::joinPath(folder_, name)); ++n) {
+        // Any entry takes a name, a link to nothing included: the backup is
+        // moved there, never through it.
+        for (int n = 2; !platform::existingNames(platform::joinPath(folder_, name)).empty(); ++n) {
             const auto dot = first.rfind('.');
             const std::string stem = dot == std::string::npos ? first : first.substr(0, dot);
             const std::string extension = dot == std::string::npos ? "" : first.substr(dot);
@@ -145,6 +149,13 @@ private:
     }
 
     void settleWithoutJournal() {
+        // A link or special file under the set-aside name is nothing a build
+        // of ours leaves without a journal: it is neither moved nor read.
+        if (platform::isLinkOrSpecial(setAside_)) {
+            result_.kind = Recovery::Kind::UnknownSetAside;
+            result_.files = {liveName_, std::string(game::kSetAside)};
+            return;
+        }
         if (platform::fileExists(setAside_)) {
             if (!platform::fileExists(live_)) {
                 platform::renameFile(setAside_, live_);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/Fingerprint.h"
 #include "platform/LockedFile.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ struct Recovery {
     std::string backup;
     // The names found, for the kinds that change nothing.
     std::vector<std::string> files;
+    // What the interrupted build wrote into its package folder, as its
+    // journal says: the only files a clean-up of that folder may delete.
+    std::map<std::string, common::Fingerprint> packageFiles;
 
     // Nothing was changed and no build may run until the user has looked.
     bool blocksBuilding() const {

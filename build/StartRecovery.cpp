@@ -12,7 +12,7 @@ std::vector<FolderRecovery> recoverInstallation(const game::Installation& game) 
         if (!recovery.package.empty() && !recovery.blocksBuilding() &&
             package::isValidPackageName(recovery.package)) {
             platform::Cursor cursor(game.base());
-            package::limpiar(game.package(recovery.package), cursor);
+            package::limpiar(game.package(recovery.package), cursor, recovery.packageFiles);
         }
         settled.push_back({folder, std::move(recovery)});
     }

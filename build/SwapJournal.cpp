@@ -63,16 +63,17 @@ std::optional<std::string_view> valueOf(std::string_view line, std::string_view 
     return line.substr(key.size() + 1);
 }
 
-} // namespace
-
-Fingerprint fingerprintOf(std::string_view bytes) {
-    std::uint64_t digest = 0xcbf29ce484222325ull;
-    for (const char byte : bytes) {
-        digest ^= static_cast<unsigned char>(byte);
-        digest *= 0x100000001b3ull;
-    }
-    return {bytes.size(), digest};
+// "SIZE DIGEST PLACE"; a line that is not one is ignored.
+void addPackageFile(JournalEntry& entry, std::string_view text) {
+    const auto first = text.find(' ');
+    const auto second = first == std::string_view::npos ? first : text.find(' ', first + 1);
+    if (second == std::string_view::npos || second + 1 >= text.size())
+        return;
+    if (const auto print = parseFingerprint(text.substr(0, second)))
+        entry.packageFiles[std::string(text.substr(second + 1))] = *print;
 }
+
+} // namespace
 
 std::string journalText(const JournalEntry& entry) {
     std::string text;
@@ -83,6 +84,8 @@ std::string journalText(const JournalEntry& entry) {
     text += "\n";
     text += kClosing;
     text += "\n";
+    for (const auto& [place, print] : entry.packageFiles)
+        text += "file " + fingerprintText(print) + " " + place + "\n";
     if (entry.patched)
         text += patchedLine(*entry.patched);
     if (entry.backup)
@@ -121,6 +124,8 @@ std::optional<JournalEntry> parseJournal(std::string_view text) {
             entry.patched = parseFingerprint(*patched);
         else if (const auto backup = valueOf(lines[i], "backup"))
             entry.backup = std::string(*backup);
+        else if (const auto file = valueOf(lines[i], "file"))
+            addPackageFile(entry, *file);
     }
     return entry;
 }

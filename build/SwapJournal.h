@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/Fingerprint.h"
+
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,14 +12,8 @@
 // whoever finds the folder after a crash knows which file is whose.
 namespace tavrin::build {
 
-// Tells two versions of a file apart: its size and a 64-bit FNV-1a digest.
-struct Fingerprint {
-    std::uint64_t size = 0;
-    std::uint64_t digest = 0;
-    bool operator==(const Fingerprint&) const = default;
-};
-
-Fingerprint fingerprintOf(std::string_view bytes);
+using common::Fingerprint;
+using common::fingerprintOf;
 
 struct JournalEntry {
     std::string package;  // NAME, whose line the patched copy adds
@@ -28,6 +25,10 @@ struct JournalEntry {
     // Set by a recovery that keeps a changed live file: the name the user's
     // older file is being given.
     std::optional<std::string> backup;
+    // The files the build wrote into its package folder, by their place in
+    // it, with what was written: a recovery cleans up only those that still
+    // hold it.
+    std::map<std::string, Fingerprint> packageFiles;
     bool operator==(const JournalEntry&) const = default;
 };
 

@@ -239,12 +239,13 @@ int build(const Options& options, const game::Installation& game, const Media& m
                                                                        : kMediaRefused;
     }
     if (platform::stopRequested()) {
-        package::limpiar(game.package(options.name), cursor);
+        package::limpiar(game.package(options.name), cursor, prepared.written);
         say(stoppedText());
         return stoppedBySignal();
     }
 
-    const build::BuildRequest request{game, options.name, options.sound.has_value(), options.size};
+    const build::BuildRequest request{game, options.name, options.sound.has_value(), options.size,
+                                      prepared.written};
     build::GameTool tool(game.layout());
     ProgressLine progress(options.name, platform::standardErrorIsTerminal());
     build::WaitHooks hooks;
@@ -259,7 +260,7 @@ int build(const Options& options, const game::Installation& game, const Media& m
     // until its Cancel; here nobody presses Compilar again, and the folder
     // goes as Cancel takes it.
     if (!outcome.cleanedUp)
-        package::limpiar(game.package(options.name), cursor);
+        package::limpiar(game.package(options.name), cursor, outcome.written);
 
     const BuildReport report = buildReport(outcome, options.name);
     for (const std::string& message : report.messages)

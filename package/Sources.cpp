@@ -64,7 +64,7 @@ void writeSource(platform::Cursor& cursor, const game::PackagePaths& package,
     const std::string path = cursor.path(fileName);
     // The user knows the source by its name; where it went is the package's.
     try {
-        platform::OutputFile file(path);
+        platform::OutputFile file(path, platform::Creation::ReplaceOwn);
         file.write(text);
         file.close();
     } catch (const platform::IoFailure& failure) {

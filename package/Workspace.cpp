@@ -1,7 +1,10 @@
 #include "package/Workspace.h"
 
+#include "common/Ascii.h"
 #include "package/Sources.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/IoFailure.h"
 
 namespace tavrin::package {
 
@@ -15,37 +18,86 @@ bool isIdentifierPart(char c) {
     return isIdentifierStart(c) || (c >= '0' && c <= '9');
 }
 
-// Creates and fills the tree once the checks have passed; the cursor moves as
-// it goes, and a folder it cannot enter leaves the following steps where it is.
+// Fills the package folder just made; the cursor moves as it goes, and a folder it cannot enter
+// leaves the following steps where it is.
 std::optional<CopyFailure> createAndFill(const game::PackagePaths& package,
-                                         const PackageInputs& inputs, platform::Cursor& cursor) {
+                                         const PackageInputs& inputs, platform::Cursor& cursor,
+                                         WrittenFiles& written) {
     // Media paths typed relative are taken from BASE, where the checks found them.
     const std::string image = cursor.path(inputs.imagePath);
     const std::string audio = cursor.path(inputs.audioPath);
-    platform::createFolder(cursor.path(inputs.name));
     cursor.enter(inputs.name);
     platform::createFolder(cursor.path(game::kClasses));
     platform::createFolder(cursor.path(game::kSounds));
     platform::createFolder(cursor.path(game::kTextures));
 
     // Copies land in their own folder or nowhere.
-    const auto copy = [&cursor](const std::string& from, const std::string& source,
-                                const std::string& folder,
-                                std::string_view to) -> std::optional<CopyFailure> {
+    const auto copy = [&cursor, &written](const std::string& from, const std::string& source,
+                                          const std::string& folder, std::string_view to,
+                                          const std::string& place) -> std::optional<CopyFailure> {
         if (!cursor.enter(folder))
             return CopyFailure{from, platform::ErrorKind::NotFound};
-        if (const platform::Status copied = platform::copyFile(source, cursor.path(to)); !copied)
+        const std::string target = cursor.path(to);
+        if (const platform::Status copied = platform::copyFile(source, target); !copied)
             return CopyFailure{from, *copied.failure()};
+        // What landed, as the clean-up will look for it.
+        try {
+            written[place] = common::fingerprintOf(platform::readWholeFile(target));
+        } catch (const platform::IoFailure& failure) {
+            return CopyFailure{from, failure.kind()};
+        }
         return std::nullopt;
     };
-    if (auto failed = copy(inputs.imagePath, image, package.textures(), game::kLogo))
+    if (auto failed = copy(inputs.imagePath, image, package.textures(), game::kLogo, logoPlace()))
         return failed;
     if (inputs.withAudio)
-        return copy(inputs.audioPath, audio, package.sounds(), game::kAudio);
+        return copy(inputs.audioPath, audio, package.sounds(), game::kAudio, audioPlace());
     return std::nullopt;
 }
 
+// Deletes `path` when it is a regular file that still holds what was written
+// there under `place`.
+void deleteIfOurs(const std::string& path, const std::string& place, const WrittenFiles& written) {
+    const auto ours = written.find(place);
+    if (ours == written.end() || platform::isLinkOrSpecial(path) || !platform::fileExists(path))
+        return;
+    try {
+        if (common::fingerprintOf(platform::readWholeFile(path)) != ours->second)
+            return;
+    } catch (const platform::IoFailure&) {
+        return;
+    }
+    platform::deleteFile(path);
+}
+
 } // namespace
+
+std::string logoPlace() {
+    return std::string(game::kTextures) + "\\" + std::string(game::kLogo);
+}
+
+std::string audioPlace() {
+    return std::string(game::kSounds) + "\\" + std::string(game::kAudio);
+}
+
+std::string sourcePlace(std::string_view fileName) {
+    return std::string(game::kClasses) + "\\" + std::string(fileName);
+}
+
+bool isReservedPackageName(std::string_view name) {
+    // The folders a standard installation has beside the package's, and the
+    // names Windows keeps for devices whatever folder they are in.
+    static constexpr std::string_view kReserved[] = {
+        "System", "System64", "Maps", "Textures", "Sounds", "Music", "Help", "Logs", "Web",
+        "Save",   "Cache",    "CON",  "PRN",      "AUX",    "NUL",   "COM1", "COM2", "COM3",
+        "COM4",   "COM5",     "COM6", "COM7",     "COM8",   "COM9",  "LPT1", "LPT2", "LPT3",
+        "LPT4",   "LPT5",     "LPT6", "LPT7",     "LPT8",   "LPT9"};
+    for (const std::string_view reserved : kReserved) {
+        if (common::equalsIgnoringCase(name, reserved))
+            return true;
+    }
+    return false;
+}
 
 bool isValidPackageName(std::string_view name) {
     if (name.empty() || name.size() > 63 || !isIdentifierStart(name.front()))
@@ -73,12 +125,31 @@ PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
     else if (!isValidPackageName(inputs.name) ||
              platform::fileExists(game.compiledPackage(inputs.name)))
         outcome.problem = PrepareProblem::NameTaken;
+    else if (isReservedPackageName(inputs.name))
+        outcome.problem = PrepareProblem::ReservedName;
+    // The folder is made here or not at all: one that is there already holds
+    // the user's files, which the clean-up must never take for ours.
+    else if (!platform::existingNames(cursor.path(inputs.name)).empty())
+        outcome.problem = PrepareProblem::FolderExists;
     if (outcome.problem != PrepareProblem::None)
         return outcome;
 
+    // Made here, or the reason it cannot be: one that appeared meanwhile is
+    // the user's, and a game folder that cannot be written in is not one
+    // where nothing exists.
+    if (const platform::Status made = platform::makeFolder(cursor.path(inputs.name)); !made) {
+        if (made.failure() == platform::ErrorKind::AlreadyExists) {
+            outcome.problem = PrepareProblem::FolderExists;
+        } else {
+            outcome.problem = PrepareProblem::CopyFailed;
+            outcome.copyFailure = CopyFailure{inputs.imagePath, *made.failure()};
+        }
+        return outcome;
+    }
     const game::PackagePaths package = game.package(inputs.name);
-    if (auto failure = createAndFill(package, inputs, cursor)) {
-        limpiar(package, cursor);
+    if (auto failure = createAndFill(package, inputs, cursor, outcome.written)) {
+        limpiar(package, cursor, outcome.written);
+        outcome.written.clear();
         outcome.problem = PrepareProblem::CopyFailed;
         outcome.copyFailure = std::move(failure);
         return outcome;
@@ -87,14 +158,15 @@ PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
     return outcome;
 }
 
-void limpiar(const game::PackagePaths& package, platform::Cursor& cursor) {
+void limpiar(const game::PackagePaths& package, platform::Cursor& cursor,
+             const WrittenFiles& written) {
     if (cursor.enter(package.textures()))
-        platform::deleteFile(cursor.path(game::kLogo));
+        deleteIfOurs(cursor.path(game::kLogo), logoPlace(), written);
     if (cursor.enter(package.sounds()))
-        platform::deleteFile(cursor.path(game::kAudio));
+        deleteIfOurs(cursor.path(game::kAudio), audioPlace(), written);
     if (cursor.enter(package.classes())) {
         for (const std::string_view source : sourceFileNames())
-            platform::deleteFile(cursor.path(source));
+            deleteIfOurs(cursor.path(source), sourcePlace(source), written);
     }
     if (cursor.enter(package.folder())) {
         platform::removeFolder(cursor.path(game::kClasses));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/Fingerprint.h"
 #include "game/GamePaths.h"
 #include "platform/Cursor.h"
 #include "platform/IoFailure.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -22,10 +24,15 @@ struct PackageInputs {
 // What stops the package from being prepared, in the order it is looked for.
 enum class PrepareProblem {
     None,
-    NoName,     // the name is empty
-    NoPicture,  // no file at the image path
-    NoSound,    // the audio box is checked and no file is at the audio path
-    NameTaken,  // the name is not an identifier, or BASE\System\NAME.u exists
+    NoName,    // the name is empty
+    NoPicture, // no file at the image path
+    NoSound,   // the audio box is checked and no file is at the audio path
+    NameTaken, // the name is not an identifier, or BASE\System\NAME.u exists
+    // The name is one of the game's own folders (System, Maps...) or a
+    // device's on Windows (NUL, COM1...), in any case.
+    ReservedName,
+    // BASE\NAME exists already: it, and whatever is in it, is the user's.
+    FolderExists,
     CopyFailed, // the picture or the sound could not be copied: see `copyFailure`
 };
 
@@ -35,33 +42,54 @@ struct CopyFailure {
     platform::ErrorKind kind = platform::ErrorKind::Other;
 };
 
+// What this run wrote into the package folder: each file by its place in it
+// ("Textures\\logo.pcx") with the fingerprint of the bytes written. The
+// clean-up deletes a file only while it still holds those bytes: a file that
+// merely has our name is not ours.
+using WrittenFiles = std::map<std::string, common::Fingerprint>;
+
+// The places in the package folder of the files the program writes there.
+std::string logoPlace();
+std::string audioPlace();
+std::string sourcePlace(std::string_view fileName);
+
 struct PrepareOutcome {
     PrepareProblem problem = PrepareProblem::None;
     // The package folders exist and the media were copied (creado).
     bool created = false;
     std::optional<CopyFailure> copyFailure;
+    // The media copies made.
+    WrittenFiles written;
 };
 
 // Next in the package step: moves the cursor into the game folder BASE of
 // `game`, checks the inputs (relative paths are taken from BASE) and, when
 // nothing is wrong, creates BASE\NAME with its Classes, Sounds and Textures
 // folders and copies the image to Textures\logo.pcx and, when wanted, the
-// audio to Sounds\audio.wav, replacing earlier copies. Existing folders are
-// reused. A copy that fails is reported (PrepareProblem::CopyFailed) and what
-// was made goes again. The cursor ends in the last folder it entered.
+// audio to Sounds\audio.wav. A BASE\NAME that exists already, under any case
+// and whatever it is, is left as it is (PrepareProblem::FolderExists): only a
+// folder this run made holds our files. A copy that fails is reported (PrepareProblem::CopyFailed)
+// and what was made goes again. The cursor ends in the last folder it entered.
 PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
                        platform::Cursor& cursor);
+
+// Whether a package name is one of the game's folders or a Windows device's,
+// in any case: such a package would write into the game's own folders, or
+// nowhere.
+bool isReservedPackageName(std::string_view name);
 
 // Whether a package name can name a folder, a package file and a class
 // qualifier in the generated sources: an identifier of at most 63 characters.
 bool isValidPackageName(std::string_view name);
 
-// The clean-up `limpiar`: deletes the media and the sources and removes the
-// package folders when they are empty; files it did not make survive with the
-// folders that hold them. A folder that cannot be entered is skipped, never
-// worked on from wherever the cursor stands. Ends with the cursor in the game
-// folder. The game configuration is not touched here: only the build that
-// moved it aside puts it back.
-void limpiar(const game::PackagePaths& package, platform::Cursor& cursor);
+// The clean-up `limpiar`: deletes the media and the sources that still hold
+// what `written` says was written, and removes the package folders when they
+// are empty; files it did not make, or that hold other bytes now, survive with
+// the folders that hold them. Links and special files are never deleted. A folder that cannot be
+// entered is skipped, never worked on from wherever the cursor stands. Ends with the cursor in the
+// game folder. The game configuration is not touched here: only the build that moved it aside puts
+// it back.
+void limpiar(const game::PackagePaths& package, platform::Cursor& cursor,
+             const WrittenFiles& written);
 
 } // namespace tavrin::package

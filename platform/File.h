@@ -31,12 +31,27 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// How an OutputFile comes to be. None follows a link: a link, or a special
+// file the way does not take, at the path fails with
+// ErrorKind::UnexpectedLink and is left alone.
+enum class Creation {
+    // A file the caller names, such as one the user chose: a regular file
+    // that exists is emptied and written again, and a device named as such
+    // (not through a link) is written to.
+    Replace,
+    // One of the program's own files: only a regular file that exists is
+    // emptied and written again.
+    ReplaceOwn,
+    // Only a file that does not exist yet (ErrorKind::AlreadyExists).
+    NewFile,
+};
+
 // A file created (or emptied, when it exists) for writing. Writes are
 // buffered; close() flushes and reports a failure, the destructor only
 // releases.
 class OutputFile {
 public:
-    explicit OutputFile(const std::string& path);
+    explicit OutputFile(const std::string& path, Creation creation = Creation::Replace);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

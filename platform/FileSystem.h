@@ -73,13 +73,22 @@ std::string absolutePath(std::string_view path);
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
 
-// Copies a file, replacing the target when it exists; says why it failed.
+// Copies a file, replacing the target when it is a regular file; a link or a
+// special file there is neither followed nor touched (UnexpectedLink). Says
+// why it failed.
 Status copyFile(std::string_view from, std::string_view to);
+// Deletes a regular file; a folder, a link or a special file stays.
 bool deleteFile(std::string_view path);
+// True when the entry at `path` itself, not what a link points to, is a link
+// or anything but a regular file or a folder.
+bool isLinkOrSpecial(std::string_view path);
 // Fails when the target exists, under any case (AlreadyExists); never
 // replaces it.
 Status renameFile(std::string_view from, std::string_view to);
 bool createFolder(std::string_view path);
+// The same, saying why it failed: a folder that cannot be written in is not
+// a missing one.
+Status makeFolder(std::string_view path);
 // Removes a folder only when it is empty.
 bool removeFolder(std::string_view path);
 

@@ -33,6 +33,9 @@ enum class ErrorKind {
     DeviceError,
     // The file ended before the record did.
     EndOfFile,
+    // A link or a special file stands where the program's own file should:
+    // it is neither followed nor touched.
+    UnexpectedLink,
     Other,
 };
 

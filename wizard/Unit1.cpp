@@ -329,7 +329,7 @@ void TForm1::setMemoLine(int index, const QString& text) {
 
 void TForm1::limpiar() {
     state_.limpiado = true;
-    package::limpiar(state_.game.package(toStd(packageName())), state_.cursor);
+    package::limpiar(state_.game.package(toStd(packageName())), state_.cursor, state_.written);
 }
 
 // The handlers. Each runs to completion on the window's thread.
@@ -421,6 +421,7 @@ bool TForm1::preparePackage() {
     }
     state_.creado = outcome.created;
     state_.limpiado = false;
+    state_.written = outcome.written;
     return true;
 }
 
@@ -547,9 +548,10 @@ std::optional<build::BuildOutcome> TForm1::runBuild() {
     if ((!state_.creado || state_.limpiado) && !preparePackage())
         return std::nullopt;
     const build::BuildRequest request{state_.game, toStd(packageName()), checksound->isChecked(),
-                                      state_.tamano_logo};
+                                      state_.tamano_logo, state_.written};
     const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.game);
     build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
+    state_.written = outcome.written;
     if (outcome.cleanedUp)
         state_.limpiado = true;
     return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Installation.h"
+#include "package/Workspace.h"
 #include "platform/Cursor.h"
 
 #include <string>
@@ -21,6 +22,8 @@ struct WizardState {
     int tamano_logo = 0;   // edge at which the logo is drawn: 64, 128 or 256
     bool creado = false;   // package folders created and media copied
     bool limpiado = false; // the clean-up ran since the flags were last reset
+    // What this run wrote into the package folder: all the clean-up deletes.
+    package::WrittenFiles written;
     // Where the file work stands, from the game folder on.
     platform::Cursor cursor;
 

@@ -65,6 +65,9 @@ std::string reasonText(ErrorKind kind, int systemCode) {
     case ErrorKind::EndOfFile:
         return "el archivo es más corto de lo esperado (lectura más allá del final del "
                "archivo)";
+    case ErrorKind::UnexpectedLink:
+        return "hay un enlace o un archivo especial donde el programa iba a escribir el suyo; "
+               "no se ha tocado";
     case ErrorKind::Other:
         break;
     }

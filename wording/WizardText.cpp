@@ -30,6 +30,14 @@ std::string prepareProblemText(const package::PrepareOutcome& outcome) {
     case PrepareProblem::NameTaken:
         return "El nombre que has indicado para el logo no es válido, o ya existe un paquete con "
                "ese nombre.";
+    case PrepareProblem::ReservedName:
+        return "El nombre que has indicado para el logo no es válido, o ya existe un paquete con "
+               "ese nombre.\n\nEse nombre es el de una carpeta del juego o el de un dispositivo "
+               "de Windows. Elige otro nombre.";
+    case PrepareProblem::FolderExists:
+        return "El nombre que has indicado para el logo no es válido, o ya existe un paquete con "
+               "ese nombre.\n\nYa hay una carpeta con ese nombre en la carpeta del juego; no se "
+               "ha tocado nada de ella. Elige otro nombre o mueve esa carpeta.";
     case PrepareProblem::CopyFailed:
         return copyFailureText(outcome.copyFailure.value_or(package::CopyFailure{}));
     }

@@ -51,10 +51,24 @@ struct OutputFile::Impl {
     int fd = -1;
 };
 
-OutputFile::OutputFile(const std::string& path) : path_(path), impl_(std::make_unique<Impl>()) {
-    impl_->fd = ::open(resolvePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+OutputFile::OutputFile(const std::string& path, Creation creation)
+    : path_(path), impl_(std::make_unique<Impl>()) {
+    ErrorKind kind = ErrorKind::Other;
+    int error = 0;
+    impl_->fd = posix::openOwnFile(resolvePath(path), O_WRONLY, creation == Creation::NewFile,
+                                   creation == Creation::Replace, kind, error);
     if (impl_->fd < 0)
-        throw failureOf(Operation::Create, path, errno);
+        throw IoFailure(Operation::Create, path, kind, error);
+    // Emptied only once it is known to be a regular file of its own; a
+    // device has nothing to empty.
+    struct stat opened {};
+    if (::fstat(impl_->fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::ftruncate(impl_->fd, 0) != 0) {
+        const int failed = errno;
+        ::close(impl_->fd);
+        impl_->fd = -1;
+        throw failureOf(Operation::Create, path, failed);
+    }
 }
 
 OutputFile::~OutputFile() {

@@ -180,11 +180,16 @@ Status copyFile(std::string_view from, std::string_view to) {
         ::close(in);
         return Status(S_ISDIR(info.st_mode) ? ErrorKind::IsAFolder : ErrorKind::Other);
     }
-    const int out = ::open(resolvePath(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) {
-        const int error = errno;
+    ErrorKind kind = ErrorKind::Other;
+    int openError = 0;
+    const int out = posix::openOwnFile(resolvePath(to), O_WRONLY, false, false, kind, openError);
+    if (out < 0 || ::ftruncate(out, 0) != 0) {
+        if (out >= 0) {
+            kind = posix::errorKindOf(errno);
+            ::close(out);
+        }
         ::close(in);
-        return failed(error);
+        return Status(kind);
     }
     int error = 0;
     std::vector<char> buffer(1 << 16);
@@ -217,9 +222,15 @@ Status copyFile(std::string_view from, std::string_view to) {
 bool deleteFile(std::string_view path) {
     const std::string native = resolvePath(path);
     struct stat info {};
-    if (::lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     return ::unlink(native.c_str()) == 0;
+}
+
+bool isLinkOrSpecial(std::string_view path) {
+    struct stat info {};
+    return ::lstat(resolvePath(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+           !S_ISDIR(info.st_mode);
 }
 
 Status renameFile(std::string_view from, std::string_view to) {
@@ -246,6 +257,12 @@ Status renameFile(std::string_view from, std::string_view to) {
 
 bool createFolder(std::string_view path) {
     return ::mkdir(resolvePath(path).c_str(), 0777) == 0;
+}
+
+Status makeFolder(std::string_view path) {
+    if (::mkdir(resolvePath(path).c_str(), 0777) == 0)
+        return {};
+    return Status(posix::errorKindOf(errno));
 }
 
 bool removeFolder(std::string_view path) {

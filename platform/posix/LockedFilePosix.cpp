@@ -22,7 +22,7 @@ constexpr int kAttempts = 16;
 bool namesTheSameFile(int descriptor, const std::string& native) {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(descriptor, &opened) == 0 && ::stat(native.c_str(), &named) == 0 &&
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(native.c_str(), &named) == 0 &&
            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
 }
 
@@ -42,10 +42,15 @@ struct LockedFile::Impl {
 LockedFile::LockedFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         impl_->native = resolvePath(path_);
-        impl_->descriptor = ::open(impl_->native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never through a link: what it points to is not ours to lock or
+        // to empty.
+        ErrorKind kind = ErrorKind::Other;
+        int openError = 0;
+        impl_->descriptor =
+            posix::openOwnFile(impl_->native, O_RDWR, false, false, kind, openError);
         if (impl_->descriptor < 0) {
             state_ = State::Failed;
-            failure_ = posix::errorKindOf(errno);
+            failure_ = kind;
             return;
         }
         int locked = 0;

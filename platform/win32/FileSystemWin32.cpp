@@ -112,13 +112,28 @@ bool folderExists(std::string_view path) {
 }
 
 Status copyFile(std::string_view from, std::string_view to) {
-    if (::CopyFileW(nativePath(from).c_str(), nativePath(to).c_str(), FALSE))
+    // A link at the target is turned down before the copy, which would
+    // otherwise write where it points.
+    const std::wstring target = nativePath(to);
+    if (win32::isReparsePoint(target))
+        return Status(ErrorKind::UnexpectedLink);
+    if (::CopyFileW(nativePath(from).c_str(), target.c_str(), FALSE))
         return {};
     return Status(win32::meaningForPath(::GetLastError(), from).kind);
 }
 
 bool deleteFile(std::string_view path) {
+    const DWORD attributes = attributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return false;
     return ::DeleteFileW(nativePath(path).c_str()) != 0;
+}
+
+bool isLinkOrSpecial(std::string_view path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0;
 }
 
 // MoveFileW never replaces an existing target. A target that is the source
@@ -142,6 +157,12 @@ Status renameFile(std::string_view from, std::string_view to) {
 
 bool createFolder(std::string_view path) {
     return ::CreateDirectoryW(nativePath(path).c_str(), nullptr) != 0;
+}
+
+Status makeFolder(std::string_view path) {
+    if (::CreateDirectoryW(nativePath(path).c_str(), nullptr))
+        return {};
+    return Status(win32::meaningForPath(::GetLastError(), path).kind);
 }
 
 bool removeFolder(std::string_view path) {

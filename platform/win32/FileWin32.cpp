@@ -60,11 +60,31 @@ struct OutputFile::Impl {
     Handle file;
 };
 
-OutputFile::OutputFile(const std::string& path) : path_(path), impl_(std::make_unique<Impl>()) {
-    impl_->file.reset(::CreateFileW(win32::nativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!impl_->file.valid())
-        throw failureOf(Operation::Create, path, win32::meaningForPath(::GetLastError(), path));
+OutputFile::OutputFile(const std::string& path, Creation creation)
+    : path_(path), impl_(std::make_unique<Impl>()) {
+    // The entry itself is opened, never what a link or junction points to;
+    // it is emptied only once it is known to be a plain file.
+    const std::wstring native = win32::nativePath(path);
+    impl_->file.reset(::CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    creation == Creation::NewFile ? CREATE_NEW : OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!impl_->file.valid()) {
+        const DWORD error = ::GetLastError();
+        if (win32::isReparsePoint(native))
+            throw IoFailure(Operation::Create, path, ErrorKind::UnexpectedLink, 0);
+        throw failureOf(Operation::Create, path, win32::meaningForPath(error, path));
+    }
+    const bool device =
+        creation == Creation::Replace && ::GetFileType(impl_->file.get()) == FILE_TYPE_CHAR;
+    if (!device && !win32::isPlainFile(impl_->file.get())) {
+        impl_->file.reset();
+        throw IoFailure(Operation::Create, path, ErrorKind::UnexpectedLink, 0);
+    }
+    if (!device && !::SetEndOfFile(impl_->file.get())) {
+        const DWORD error = ::GetLastError();
+        impl_->file.reset();
+        throw failureOf(Operation::Create, path, win32::meaningOf(error));
+    }
 }
 
 OutputFile::~OutputFile() = default;

@@ -21,9 +21,9 @@ IoFailure failureOf(Operation operation, const std::string& file) {
 }
 
 bool namesTheSameFile(HANDLE opened, const std::wstring& native) {
-    const Handle named(::CreateFileW(native.c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const Handle named(::CreateFileW(
+        native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION a{};
     BY_HANDLE_FILE_INFORMATION b{};
     return named.valid() && ::GetFileInformationByHandle(opened, &a) &&
@@ -42,10 +42,18 @@ struct LockedFile::Impl {
 LockedFile::LockedFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
     impl_->native = win32::nativePath(path_);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        impl_->file.reset(::CreateFileW(impl_->native.c_str(),
-                                        GENERIC_READ | GENERIC_WRITE | DELETE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        impl_->file.reset(::CreateFileW(
+            impl_->native.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        // Never through a link: what it points to is not ours to lock or
+        // to empty.
+        if (impl_->file.valid() && !win32::isPlainFile(impl_->file.get())) {
+            impl_->file.reset();
+            state_ = State::Failed;
+            failure_ = ErrorKind::UnexpectedLink;
+            return;
+        }
         if (!impl_->file.valid()) {
             const DWORD error = ::GetLastError();
             // A file whose holder has just deleted it cannot be opened until

@@ -22,6 +22,13 @@ std::wstring nativePath(std::string_view path);
 // path that runs through a file.
 WindowsError meaningForPath(DWORD error, std::string_view path);
 
+// Whether a handle opened with FILE_FLAG_OPEN_REPARSE_POINT is a plain file
+// on disk: not a link, a junction or any other reparse point, nor a device.
+bool isPlainFile(HANDLE file);
+
+// True when the entry at `native` itself is a reparse point (a link).
+bool isReparsePoint(const std::wstring& native);
+
 // Appends one word to a command line, separated by a blank and quoted so that
 // the C runtime of the started program splits it back out exactly.
 void appendQuoted(std::wstring& line, const std::wstring& word);

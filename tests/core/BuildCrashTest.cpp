@@ -232,8 +232,8 @@ TEST_P(CrashSafetyAt, TheNextBuildGivesTheUsersFileBack) {
         writeFile(game_.system() / "utaux2.ini", kUsers);
     // The journal as the build had written it by then: the patched copy is
     // named in it once it is complete.
-    build::JournalEntry journal{kName, "UnrealTournament.ini", build::fingerprintOf(kUsers),
-                                std::nullopt, std::nullopt};
+    build::JournalEntry journal{kName,        "UnrealTournament.ini", build::fingerprintOf(kUsers),
+                                std::nullopt, std::nullopt,           {}};
     if (GetParam().copy == nullptr || std::string(GetParam().copy) != "half")
         journal.patched = build::fingerprintOf(patchedUsers());
     writeFile(game_.system() / "tavrin.journal", build::journalText(journal));

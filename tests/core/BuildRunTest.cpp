@@ -56,9 +56,10 @@ protected:
     }
 
     BuildOutcome build() {
-        return tavrin::build::runBuild(
-            {tavrin::testing::installationIn(base_), "milogo", true, 128}, cursor_, tool_,
-            {nullptr, nullptr, clock_.function(), stopRequested_});
+        return tavrin::build::runBuild({tavrin::testing::installationIn(base_), "milogo", true, 128,
+                                        tavrin::testing::preparedMedia(base_, "milogo")},
+                                       cursor_, tool_,
+                                       {nullptr, nullptr, clock_.function(), stopRequested_});
     }
 
     std::string cursorFolder() const { return tavrin::platform::resolvePath(cursor_.folder()); }

@@ -95,7 +95,8 @@ TEST_P(NativeToolBuild, PatchesWhatTheToolReadsAndPutsThePackageInSystem) {
             live = readFile(folder / "UnrealTournament.ini");
     };
     const build::BuildOutcome outcome = build::runBuild(
-        {tavrin::testing::installationIn(game_.str()), name, true, 128}, cursor, gameTool, hooks);
+        {tavrin::testing::installationIn(game_.str()), name, true, 128, prepared.written}, cursor,
+        gameTool, hooks);
     EXPECT_TRUE(gameTool.waitForEnd(60s));
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);

@@ -10,7 +10,10 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,12 +44,13 @@ protected:
             tavrin::package::prepare(tavrin::game::GamePaths(base.string()), inputs, cursor);
         EXPECT_EQ(outcome.problem, PrepareProblem::None);
         creado = outcome.created;
+        written = outcome.written;
     }
 
     // The clean-up with the cursor where `here` is; returns where it ends.
     std::string cleanUp(const fs::path& here) {
         cursor = tavrin::platform::Cursor(here.string());
-        limpiar(tavrin::game::PackagePaths(base.string(), "milogo"), cursor);
+        limpiar(tavrin::game::PackagePaths(base.string(), "milogo"), cursor, written);
         return cursor.folder();
     }
 
@@ -58,6 +62,7 @@ protected:
     const std::string audio = "RIFF" + std::string(100, '\x80') + "wav";
     PackageInputs inputs{"milogo", {}, {}, true};
     bool creado = false;
+    WrittenFiles written;
     tavrin::platform::Cursor cursor{"/nonexistent"};
 };
 
@@ -111,6 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"NotAnIdentifier",
               {"mi-logo", "fotos/logo.pcx", "saludo.wav", true},
               PrepareProblem::NameTaken},
+        Check{"TheGamesSystemFolder",
+              {"system", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::ReservedName},
+        Check{"AGameFolderThisOneLacks",
+              {"Music", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::ReservedName},
+        Check{"ADeviceName",
+              {"nul", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::ReservedName},
+        Check{"ASerialPort",
+              {"COM1", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::ReservedName},
+        Check{"ADeviceNameWithinAName",
+              {"NULO", "fotos/logo.pcx", "saludo.wav", true},
+              PrepareProblem::None},
         Check{"AFolderNamedLikeThePackage",
               {"Carpeta", "fotos/logo.pcx", "saludo.wav", true},
               PrepareProblem::None}),
@@ -144,22 +164,99 @@ std::string audioLabel(const ::testing::TestParamInfo<bool>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Audio, CreateAndFill, ::testing::Values(true, false), audioLabel);
 
-// The tree of an earlier pass, spelt in other case, is reused and its copies
-// replaced rather than a second tree made beside it.
-TEST_F(PackageWorkspace, ReusesAnExistingTreeAndReplacesTheCopies) {
+// A tree that is there before step 2, spelt in any case, is the user's:
+// nothing in it is replaced, and no second tree is made beside it.
+TEST_F(PackageWorkspace, AnExistingTreeIsLeftAsItIs) {
     writeFile(base / "MILOGO" / "textures" / "LOGO.PCX", std::string(5000, 'o'));
     writeFile(base / "MILOGO" / "SOUNDS" / "Audio.Wav", std::string(5000, 'o'));
     fs::create_directories(base / "MILOGO" / "Classes");
 
-    prepare();
+    const PrepareOutcome outcome =
+        tavrin::package::prepare(tavrin::game::GamePaths(base.string()), inputs, cursor);
 
+    EXPECT_EQ(outcome.problem, PrepareProblem::FolderExists);
+    EXPECT_FALSE(outcome.created);
     EXPECT_EQ(entries(base), (std::set<std::string>{"MILOGO", "System"}));
     EXPECT_EQ(entries(base / "MILOGO"), (std::set<std::string>{"Classes", "SOUNDS", "textures"}));
-    EXPECT_EQ(readFile(base / "MILOGO" / "textures" / "LOGO.PCX"), image);
-    EXPECT_EQ(readFile(base / "MILOGO" / "SOUNDS" / "Audio.Wav"), audio);
+    EXPECT_EQ(readFile(base / "MILOGO" / "textures" / "LOGO.PCX"), std::string(5000, 'o'));
+    EXPECT_EQ(readFile(base / "MILOGO" / "SOUNDS" / "Audio.Wav"), std::string(5000, 'o'));
     EXPECT_EQ(entries(base / "MILOGO" / "textures").size(), 1U);
     EXPECT_EQ(entries(base / "MILOGO" / "SOUNDS").size(), 1U);
+    EXPECT_TRUE(entries(base / "MILOGO" / "Classes").empty());
 }
+
+// What may stand under the package's name before step 2: each is left byte
+// for byte as it was, and nothing is made beside it.
+struct ExistingCase {
+    const char* label;
+    // Files under BASE\milogo, by their place in it, and their bytes; a
+    // folder alone when empty.
+    std::vector<std::pair<std::string, std::string>> files;
+    bool folderIsALink = false;
+};
+
+void PrintTo(const ExistingCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class ExistingPackageFolder : public PackageWorkspace,
+                              public ::testing::WithParamInterface<ExistingCase> {};
+
+TEST_P(ExistingPackageFolder, IsTheUsersAndStaysAsItIs) {
+    const ExistingCase& row = GetParam();
+    fs::path folder = package;
+    if (std::string_view(row.label) == "AFileOfTheName") {
+        writeFile(package, "no es una carpeta");
+        EXPECT_EQ(tavrin::package::prepare(tavrin::game::GamePaths(base.string()), inputs, cursor)
+                      .problem,
+                  PrepareProblem::FolderExists);
+        EXPECT_EQ(readFile(package), "no es una carpeta");
+        return;
+    }
+    if (row.folderIsALink) {
+        folder = tmp / "elsewhere";
+        fs::create_directories(folder);
+        fs::create_directory_symlink(folder, package);
+    }
+    fs::create_directories(folder);
+    for (const auto& [place, bytes] : row.files)
+        writeFile(folder / place, bytes);
+    const std::set<std::string> before = entries(folder);
+
+    const PrepareOutcome outcome =
+        tavrin::package::prepare(tavrin::game::GamePaths(base.string()), inputs, cursor);
+    EXPECT_EQ(outcome.problem, PrepareProblem::FolderExists);
+    EXPECT_FALSE(outcome.created);
+    // The window's clean-up runs only for a folder prepare made; a clean-up
+    // by name still keeps a tree it finds the user's files in.
+    EXPECT_EQ(entries(base), (std::set<std::string>{"System", "milogo"}));
+    EXPECT_EQ(entries(folder), before);
+    for (const auto& [place, bytes] : row.files)
+        EXPECT_EQ(readFile(folder / place), bytes) << place;
+}
+
+std::vector<ExistingCase> existingCases() {
+    std::vector<ExistingCase> rows{
+        ExistingCase{"Empty", {}},
+        ExistingCase{"WithTheUsersFiles",
+                     {{"Classes/splash.uc", "mi clase\r\n"},
+                      {"Textures/logo.pcx", "mi logo"},
+                      {"Sounds/audio.wav", "mi sonido"}}},
+        ExistingCase{"WithAFileOfOursFromAnInterruptedBuild",
+                     {{"Textures/logo.pcx",
+                       std::string("\x0a\x05\x01\x08", 4) + std::string(300, '\0') + "pcx"}}},
+        ExistingCase{"AFileOfTheName", {}}};
+#ifndef _WIN32
+    rows.push_back(
+        ExistingCase{"ALinkToAFolderElsewhere", {{"Textures/logo.pcx", "de otro sitio"}}, true});
+#endif
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExistingPackageFolder, ::testing::ValuesIn(existingCases()),
+                         [](const ::testing::TestParamInfo<ExistingCase>& row) {
+                             return std::string(row.param.label);
+                         });
 
 // A path typed by hand relative to the game folder is looked up from inside
 // Textures, where it names nothing: the logo is missing and the build fails.
@@ -177,6 +274,24 @@ TEST_F(PackageWorkspace, ARelativeImagePathIsTakenFromTheGameFolder) {
 }
 
 #ifndef _WIN32
+// A game folder the package folder cannot be made in is named as such, not
+// as a missing file.
+TEST_F(PackageWorkspace, AGameFolderThatCannotBeWrittenInSaysSo) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes in any folder";
+    fs::permissions(base, fs::perms::owner_write, fs::perm_options::remove);
+
+    const auto outcome =
+        tavrin::package::prepare(tavrin::game::GamePaths(base.string()), inputs, cursor);
+    fs::permissions(base, fs::perms::owner_write, fs::perm_options::add);
+
+    EXPECT_EQ(outcome.problem, PrepareProblem::CopyFailed);
+    ASSERT_TRUE(outcome.copyFailure.has_value());
+    EXPECT_EQ(outcome.copyFailure->kind, tavrin::platform::ErrorKind::NoPermission);
+    EXPECT_FALSE(outcome.created);
+    EXPECT_FALSE(fs::exists(package));
+}
+
 // A picture that cannot be read is reported with the file and the reason,
 // and the package folder made for it goes again.
 TEST_F(PackageWorkspace, AMediaCopyThatFailsIsReportedAndUndone) {
@@ -229,16 +344,39 @@ TEST_F(PackageWorkspace, CleanUpWithoutASwapLeavesTheConfigurationFiles) {
 }
 
 TEST_F(PackageWorkspace, CleanUpKeepsWhatItDidNotMake) {
+    prepare();
     writeFile(package / "LEEME.txt", "mine");
     writeFile(package / "Classes" / "Extra.uc", "mine too");
-    prepare();
     writeFile(package / "Classes" / "splash.uc", "source\r\n");
+    written[sourcePlace("splash.uc")] = tavrin::common::fingerprintOf("source\r\n");
 
     EXPECT_EQ(cleanUp(base), base.string());
 
     EXPECT_EQ(entries(package), (std::set<std::string>{"Classes", "LEEME.txt"}));
     EXPECT_EQ(entries(package / "Classes"), std::set<std::string>{"Extra.uc"});
     EXPECT_EQ(readFile(package / "LEEME.txt"), "mine");
+}
+
+// A file under one of our names that does not hold what this run wrote
+// there, or that is a link, is not ours: it stays, and so do its folders.
+TEST_F(PackageWorkspace, CleanUpKeepsOurNamesWithOtherBytes) {
+    prepare();
+    writeFile(package / "Textures" / "logo.pcx", "el logo del usuario");
+    writeFile(package / "Classes" / "splash.uc", "mi clase\r\n");
+#ifndef _WIN32
+    writeFile(tmp / "fuera.wav", audio);
+    fs::remove(package / "Sounds" / "audio.wav");
+    fs::create_symlink(tmp / "fuera.wav", package / "Sounds" / "audio.wav");
+#endif
+
+    cleanUp(base);
+
+    EXPECT_EQ(readFile(package / "Textures" / "logo.pcx"), "el logo del usuario");
+    EXPECT_EQ(readFile(package / "Classes" / "splash.uc"), "mi clase\r\n");
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(package / "Sounds" / "audio.wav")));
+    EXPECT_EQ(readFile(tmp / "fuera.wav"), audio);
+#endif
 }
 
 // What is left of the package tree when the clean-up runs, and where the
@@ -263,8 +401,10 @@ TEST_P(CleanUpOfAMissingTree, TouchesNothingOutsideThePackage) {
     const auto [tree, standing] = GetParam();
     if (tree == Tree::EmptyPackageFolder)
         fs::create_directories(package);
-    if (tree == Tree::OnlyClasses)
+    if (tree == Tree::OnlyClasses) {
         writeFile(package / "Classes" / "SplashNotify.uc", "source\r\n");
+        written[sourcePlace("SplashNotify.uc")] = tavrin::common::fingerprintOf("source\r\n");
+    }
 
     const fs::path here = standing == Standing::System ? system : base;
     const std::set<std::string> files = {"logo.pcx", "audio.wav", "splash.uc",

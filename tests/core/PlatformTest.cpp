@@ -224,9 +224,9 @@ TEST_F(PlatformTest, InputAndOutputFilesReportFailuresWithTheirReason) {
     const std::string full = "Z:\\dev\\full";
     if (fs::exists("Z:\\dev\\full")) {
 #else
-    const std::string full = "full.uc";
+    // Named as the device it is: a link to it would not be written through.
+    const std::string full = "/dev/full";
     if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", dir / "full.uc");
 #endif
         platform::OutputFile onFullDisk(full);
         onFullDisk.write("row\r\n");

@@ -68,8 +68,8 @@ std::string contentOf(const std::string& key) {
 enum class Journal { None, Started, Patched, CutShort, Backup };
 
 std::string journalText(Journal journal) {
-    build::JournalEntry entry{"milogo", "UnrealTournament.ini", build::fingerprintOf(kUsers),
-                              std::nullopt, std::nullopt};
+    build::JournalEntry entry{"milogo",     "UnrealTournament.ini", build::fingerprintOf(kUsers),
+                              std::nullopt, std::nullopt,           {}};
     if (journal == Journal::Patched || journal == Journal::Backup)
         entry.patched = build::fingerprintOf(patchedUsers());
     if (journal == Journal::Backup)
@@ -380,11 +380,43 @@ INSTANTIATE_TEST_SUITE_P(
                               "EditPackages=UTBrowser\r\nEditPackages=milogo2\r\n"}),
     [](const auto& row) { return std::string(row.param.label); });
 
+// The files a build wrote into its package folder are in its journal, and a
+// recovery hands them on to the clean-up; a line cut short names none.
+TEST(SwapJournal, NamesThePackageFilesTheBuildWrote) {
+    build::JournalEntry entry{"milogo",
+                              "UnrealTournament.ini",
+                              build::fingerprintOf(kUsers),
+                              build::fingerprintOf(patchedUsers()),
+                              std::nullopt,
+                              {}};
+    entry.packageFiles = {{"Classes\\splash.uc", build::fingerprintOf("clase")},
+                          {"Textures\\logo.pcx", build::fingerprintOf("logo")}};
+    const std::string text = build::journalText(entry);
+    EXPECT_EQ(build::parseJournal(text), entry);
+    const std::size_t second = text.find("file ", text.find("file ") + 1);
+    const auto cut = build::parseJournal(text.substr(0, second + 8));
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->packageFiles.size(), 1U);
+    EXPECT_FALSE(cut->patched.has_value());
+
+    TempDir dir;
+    writeFile(dir / "UnrealTournament.ini", patchedUsers());
+    writeFile(dir / "utaux2.ini", kUsers);
+    writeFile(dir / "tavrin.journal", text);
+    const build::Recovery recovery = build::recoverAtStart(dir.str());
+    EXPECT_EQ(recovery.kind, build::Recovery::Kind::PutBack);
+    EXPECT_EQ(recovery.packageFiles, entry.packageFiles);
+}
+
 // A journal cut short anywhere is either no journal or one that says only
 // what was complete on disk.
 TEST(SwapJournal, ACutAnywhereNeverInventsAStep) {
-    build::JournalEntry entry{"milogo", "UnrealTournament.ini", build::fingerprintOf(kUsers),
-                              build::fingerprintOf(patchedUsers()), kBackup};
+    build::JournalEntry entry{"milogo",
+                              "UnrealTournament.ini",
+                              build::fingerprintOf(kUsers),
+                              build::fingerprintOf(patchedUsers()),
+                              kBackup,
+                              {}};
     const std::string text = build::journalText(entry);
     ASSERT_EQ(build::parseJournal(text), entry);
     const std::size_t header = text.find("patched ");

@@ -170,7 +170,9 @@ TEST_F(SourceWriters, AFileThatCannotBeCreatedIsAnIoFailure) {
     EXPECT_EQ(failure->file(), "splash.uc");
 }
 
-TEST_F(SourceWriters, AFullDiskIsAnIoFailure) {
+// A source is one of our files: a device planted under its name, through a
+// link, is not written to.
+TEST_F(SourceWriters, ALinkToADeviceIsAnIoFailure) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
     fs::create_symlink("/dev/full", classes / "SplashNotify.uc");
@@ -178,9 +180,10 @@ TEST_F(SourceWriters, AFullDiskIsAnIoFailure) {
     const auto failure = failureOf([&] { writesplashnotify(cursor, package); });
 
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->operation() == IoFailure::Operation::Write ||
-                failure->operation() == IoFailure::Operation::Close);
+    EXPECT_EQ(failure->operation(), IoFailure::Operation::Create);
+    EXPECT_EQ(failure->kind(), tavrin::platform::ErrorKind::UnexpectedLink);
     EXPECT_EQ(failure->file(), "SplashNotify.uc");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(classes / "SplashNotify.uc")));
 }
 
 } // namespace

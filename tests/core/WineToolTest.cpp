@@ -169,7 +169,8 @@ TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
             live = readFile(game / "System/UnrealTournament.ini");
     };
     const build::BuildOutcome outcome = build::runBuild(
-        {tavrin::testing::installationIn(game.str()), name, true, 128}, cursor, tool, hooks);
+        {tavrin::testing::installationIn(game.str()), name, true, 128, prepared.written}, cursor,
+        tool, hooks);
     EXPECT_TRUE(tool.waitForEnd(120s));
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);

@@ -147,6 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
         PrepareCase{"NameTaken", outcome(PrepareProblem::NameTaken),
                     "El nombre que has indicado para el logo no es válido, o ya existe un "
                     "paquete con ese nombre."},
+        PrepareCase{"ReservedName", outcome(PrepareProblem::ReservedName),
+                    "El nombre que has indicado para el logo no es válido, o ya existe un "
+                    "paquete con ese nombre.\n\nEse nombre es el de una carpeta del juego o el "
+                    "de un dispositivo de Windows. Elige otro nombre."},
+        PrepareCase{"FolderExists", outcome(PrepareProblem::FolderExists),
+                    "El nombre que has indicado para el logo no es válido, o ya existe un "
+                    "paquete con ese nombre.\n\nYa hay una carpeta con ese nombre en la "
+                    "carpeta del juego; no se ha tocado nada de ella. Elige otro nombre o mueve "
+                    "esa carpeta."},
         PrepareCase{"CopyFailed", copyFailed(),
                     "No se ha podido copiar logo.pcx en la carpeta del paquete: no queda "
                     "espacio en el disco."}),

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"EndOfFile", ErrorKind::EndOfFile, 0,
                    "el archivo es más corto de lo esperado (lectura más allá del final del "
                    "archivo)"},
+        ReasonCase{"UnexpectedLink", ErrorKind::UnexpectedLink, 0,
+                   "hay un enlace o un archivo especial donde el programa iba a escribir el "
+                   "suyo; no se ha tocado"},
         ReasonCase{"OtherShowsTheNumber", ErrorKind::Other, 39, "error del sistema número 39"},
         ReasonCase{"OtherWithoutANumber", ErrorKind::Other, 0, "error del sistema número 0"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -160,13 +163,13 @@ TEST_F(RealFailureText, ShortRecord) {
 TEST_F(RealFailureText, FullDisk) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no device that is always full";
-    fs::create_symlink("/dev/full", dir / "full.uc");
+    // Named as the device it is: a link to it would not be written through.
     EXPECT_EQ(textOfFailure([] {
-                  tavrin::platform::OutputFile onFullDisk("full.uc");
+                  tavrin::platform::OutputFile onFullDisk("/dev/full");
                   onFullDisk.write("row\r\n");
                   onFullDisk.close();
               }),
-              "No se pudo escribir en el archivo \"full.uc\":\nno queda espacio en el disco.");
+              "No se pudo escribir en el archivo \"/dev/full\":\nno queda espacio en el disco.");
 }
 
 // The two failures a user meets when choosing media.

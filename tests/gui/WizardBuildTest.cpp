@@ -88,15 +88,20 @@ protected:
 
     // A build of milogo killed while its tool ran: the journal, the user's
     // file aside; returns the patched copy, for the test to make live.
-    std::string layInterruptedBuild() {
+    // `packageFiles`: what the journal says the build wrote into its package
+    // folder.
+    std::string layInterruptedBuild(const package::WrittenFiles& packageFiles = {}) {
         const std::string user = configuration();
         std::string patched;
         build::ConfigPatcher patcher("milogo");
         patcher.feed(user, patched);
         patcher.finish(patched);
-        const build::JournalEntry journal{"milogo", "UnrealTournament.ini",
-                                          build::fingerprintOf(user), build::fingerprintOf(patched),
-                                          std::nullopt};
+        const build::JournalEntry journal{"milogo",
+                                          "UnrealTournament.ini",
+                                          build::fingerprintOf(user),
+                                          build::fingerprintOf(patched),
+                                          std::nullopt,
+                                          packageFiles};
         writeFile(game.system() / "tavrin.journal", build::journalText(journal));
         fs::rename(game.system() / "UnrealTournament.ini", game.system() / "utaux2.ini");
         return patched;
@@ -400,11 +405,12 @@ TEST_F(WizardBuildTest, AFileAsideNoBuildExplainsIsLeftAndNamed) {
 // back at once, before any step.
 TEST_F(WizardBuildTest, StartingAfterACrashPutsTheConfigurationBack) {
     const std::string user = configuration();
-    const std::string patched = layInterruptedBuild();
-    writeFile(game.system() / "UnrealTournament.ini", patched);
     // The build's package folder, with a file of the user's put in it, and
-    // the package its tool had begun to write.
+    // the package its tool had begun to write; its journal names the media
+    // it wrote.
     prepareLogoPackage(game.rootString(), "milogo");
+    const std::string patched = layInterruptedBuild(preparedMedia(game.rootString(), "milogo"));
+    writeFile(game.system() / "UnrealTournament.ini", patched);
     writeFile(game.root() / "milogo" / "Textures" / "mio.txt", "mio");
     writeFile(game.system() / "milogo.u", "medio");
 
@@ -421,6 +427,39 @@ TEST_F(WizardBuildTest, StartingAfterACrashPutsTheConfigurationBack) {
     EXPECT_EQ(entries(game.root() / "milogo" / "Textures"), std::set<std::string>{"mio.txt"});
     EXPECT_EQ(state->paso, 1);
 }
+
+// After a crash, a file under one of our names in the package folder that
+// does not hold what the interrupted build wrote is the user's: it stays.
+TEST_F(WizardBuildTest, StartingAfterACrashKeepsFilesThatAreNotOurs) {
+    const std::string user = configuration();
+    prepareLogoPackage(game.rootString(), "milogo");
+    const std::string patched = layInterruptedBuild(preparedMedia(game.rootString(), "milogo"));
+    writeFile(game.system() / "UnrealTournament.ini", patched);
+    writeFile(game.root() / "milogo" / "Textures" / "logo.pcx", "el logo del usuario");
+
+    open();
+
+    EXPECT_EQ(configuration(), user);
+    EXPECT_EQ(entries(game.root() / "milogo"), std::set<std::string>{"Textures"});
+    EXPECT_EQ(readFile(game.root() / "milogo" / "Textures" / "logo.pcx"), "el logo del usuario");
+}
+
+#ifndef _WIN32
+// A journal planted as a link to a file outside the game folder: starting the
+// wizard neither empties nor removes either.
+TEST_F(WizardBuildTest, StartingWithAJournalLinkedOutsideLeavesItAlone) {
+    const fs::path notes = game.beside("notas.txt");
+    writeFile(notes, "datos\n");
+    fs::create_symlink(notes, game.system() / "tavrin.journal");
+
+    open();
+    form.reset();
+
+    EXPECT_EQ(readFile(notes), "datos\n");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(game.system() / "tavrin.journal")));
+    EXPECT_EQ(fs::read_symlink(game.system() / "tavrin.journal"), notes);
+}
+#endif
 
 // The game ran on our copy after a crash and changed it: the changes stay,
 // our line goes, and the user's older file is kept; the user is told once.

@@ -5,6 +5,9 @@
 #include "tests/support/Media.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace tavrin;
@@ -327,6 +330,14 @@ INSTANTIATE_TEST_SUITE_P(
                   kBadName},
         Step2Case{
             "FolderNamedLikeAPackage", QStringLiteral("Taken"), P::Good, P::Good, true, false, {}},
+        Step2Case{"AGameFolder", QStringLiteral("Textures"), P::Good, P::Good, true, false,
+                  kBadName + QStringLiteral("\n\nEse nombre es el de una carpeta del juego o "
+                                            "el de un dispositivo de Windows. Elige otro "
+                                            "nombre.")},
+        Step2Case{"ADeviceName", QStringLiteral("Aux"), P::Good, P::Good, true, false,
+                  kBadName + QStringLiteral("\n\nEse nombre es el de una carpeta del juego o "
+                                            "el de un dispositivo de Windows. Elige otro "
+                                            "nombre.")},
         Step2Case{"PathEscape", QStringLiteral("..\\..\\x"), P::Good, P::Good, true, false,
                   kBadName},
         Step2Case{"Blank", QStringLiteral("a b"), P::Good, P::Good, true, false, kBadName},
@@ -340,6 +351,37 @@ INSTANTIATE_TEST_SUITE_P(
         Step2Case{"LongestName", QString(63, QLatin1Char('a')), P::Good, P::Good, true, false, {}},
         Step2Case{"Underscores", QStringLiteral("_mi_Logo2"), P::Good, P::Good, true, false, {}}),
     [](const ::testing::TestParamInfo<Step2Case>& row) { return std::string(row.param.title); });
+
+// The user's own package folder: step 2 says so, the specified message
+// first and the reason below it, and no path through the window writes or
+// deletes anything in it.
+TEST_F(WizardStepsTest, AnExistingPackageFolderIsTheUsers) {
+    const std::vector<std::pair<fs::path, std::string>> mine{
+        {fs::path("mio") / "Classes" / "splash.uc", "mi clase\r\n"},
+        {fs::path("mio") / "Textures" / "logo.pcx", "mi logo"},
+        {fs::path("mio") / "Sounds" / "audio.wav", "mi sonido"}};
+    for (const auto& [place, bytes] : mine)
+        writeFile(game.root() / place, bytes);
+
+    open();
+    click("botonsig");
+    fillStep2(QStringLiteral("mio"), game.picture(), game.sound());
+    click("botonsig");
+    EXPECT_EQ(
+        boxes.messages,
+        QStringList{kBadName + QStringLiteral("\n\nYa hay una carpeta con ese nombre en la carpeta "
+                                              "del juego; no se ha tocado nada de ella. Elige otro "
+                                              "nombre o mueve esa carpeta.")});
+    EXPECT_EQ(screen(), step2());
+    EXPECT_FALSE(state->creado);
+    click("botoncancel");
+    form.reset();
+
+    for (const auto& [place, bytes] : mine)
+        EXPECT_EQ(readFile(game.root() / place), bytes) << place.string();
+    EXPECT_EQ(entries(game.root() / "mio"),
+              (std::set<std::string>{"Classes", "Sounds", "Textures"}));
+}
 
 TEST_F(WizardStepsTest, TheAudioBoxEnablesTheAudioField) {
     open();

@@ -25,6 +25,18 @@ std::string prepareLogoPackage(const std::string& gameBase, const std::string& n
     return gameBase;
 }
 
+package::WrittenFiles preparedMedia(const std::string& base, const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(base) / name;
+    package::WrittenFiles written;
+    const auto add = [&](const std::filesystem::path& file, const std::string& place) {
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
+            written[place] = common::fingerprintOf(readFile(file));
+    };
+    add(folder / game::kTextures / game::kLogo, package::logoPlace());
+    add(folder / game::kSounds / game::kAudio, package::audioPlace());
+    return written;
+}
+
 build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const std::string& name,
                               const std::function<void()>& whileLive,
                               const std::function<void()>& keepAlive) {
@@ -35,7 +47,8 @@ build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const 
             whileLive();
     };
     hooks.keepAlive = keepAlive;
-    return build::runBuild({installationIn(base), name, true, 128}, cursor, tool, hooks);
+    return build::runBuild({installationIn(base), name, true, 128, preparedMedia(base, name)},
+                           cursor, tool, hooks);
 }
 
 bool buildOnce(const std::string& base, const std::string& name,

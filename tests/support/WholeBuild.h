@@ -2,6 +2,7 @@
 
 #include "build/BuildRun.h"
 #include "build/GameTool.h"
+#include "package/Workspace.h"
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,11 @@ game::Installation installationIn(const std::string& base);
 // The logo package `name` as "Compilar" finds it, prepared in the game folder
 // `gameBase` from the committed sample media; returns BASE.
 std::string prepareLogoPackage(const std::string& gameBase, const std::string& name);
+
+// What the package step wrote into BASE\NAME, read back from the media copies
+// found there: a test that prepared the package hands it to the build, as
+// the window does.
+package::WrittenFiles preparedMedia(const std::string& base, const std::string& name);
 
 // "Compilar" on the package `name` in BASE with `tool`, standing in the
 // System folder as after an earlier build; `whileLive` runs as the tool is
