@@ -11,38 +11,38 @@ namespace {
 
 enum class Key { Game, Name, Picture, Sound, Size, Convert, ConvertTo, Check, Help, Version };
 
-struct Spec {
+struct OptionForm {
     Key key;
     std::string_view longName;
     char shortName; // '\0': none
     bool takesValue;
 };
 
-constexpr std::array kSpecs{
-    Spec{Key::Game, "juego", 'j', true},
-    Spec{Key::Name, "nombre", 'n', true},
-    Spec{Key::Picture, "imagen", 'i', true},
-    Spec{Key::Sound, "sonido", 's', true},
-    Spec{Key::Size, "tamano", 't', true},
-    Spec{Key::Convert, "convertir", 'c', false},
-    Spec{Key::ConvertTo, "convertir-a", '\0', true},
-    Spec{Key::Check, "comprobar", '\0', false},
-    Spec{Key::Help, "help", 'h', false},
-    Spec{Key::Version, "version", 'V', false},
+constexpr std::array kOptions{
+    OptionForm{Key::Game, "juego", 'j', true},
+    OptionForm{Key::Name, "nombre", 'n', true},
+    OptionForm{Key::Picture, "imagen", 'i', true},
+    OptionForm{Key::Sound, "sonido", 's', true},
+    OptionForm{Key::Size, "tamano", 't', true},
+    OptionForm{Key::Convert, "convertir", 'c', false},
+    OptionForm{Key::ConvertTo, "convertir-a", '\0', true},
+    OptionForm{Key::Check, "comprobar", '\0', false},
+    OptionForm{Key::Help, "help", 'h', false},
+    OptionForm{Key::Version, "version", 'V', false},
 };
 
-const Spec* byLongName(std::string_view name) {
-    for (const Spec& spec : kSpecs) {
-        if (spec.longName == name)
-            return &spec;
+const OptionForm* byLongName(std::string_view name) {
+    for (const OptionForm& option : kOptions) {
+        if (option.longName == name)
+            return &option;
     }
     return nullptr;
 }
 
-const Spec* byShortName(char name) {
-    for (const Spec& spec : kSpecs) {
-        if (spec.shortName != '\0' && spec.shortName == name)
-            return &spec;
+const OptionForm* byShortName(char name) {
+    for (const OptionForm& option : kOptions) {
+        if (option.shortName != '\0' && option.shortName == name)
+            return &option;
     }
     return nullptr;
 }
@@ -61,8 +61,8 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
     bool pictureGiven = false;
     std::optional<UsageError> error;
 
-    const auto apply = [&](const Spec& spec, const std::string& value) {
-        switch (spec.key) {
+    const auto apply = [&](const OptionForm& option, const std::string& value) {
+        switch (option.key) {
         case Key::Game:
             options.gameFolder = value;
             break;
@@ -125,42 +125,42 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
             const std::size_t equals = word.find('=');
             const std::string name =
                 word.substr(2, equals == std::string::npos ? equals : equals - 2);
-            const Spec* spec = byLongName(name);
+            const OptionForm* option = byLongName(name);
             const std::string shown = "--" + name;
-            if (spec == nullptr) {
+            if (option == nullptr) {
                 if (!error)
                     error = usage(unknownOptionProblem(shown));
                 continue;
             }
-            if (!spec->takesValue) {
+            if (!option->takesValue) {
                 if (equals != std::string::npos && !error)
                     error = usage(unexpectedValueProblem(shown));
-                apply(*spec, {});
+                apply(*option, {});
             } else if (equals != std::string::npos) {
-                apply(*spec, word.substr(equals + 1));
+                apply(*option, word.substr(equals + 1));
             } else if (const std::optional<std::string> value = nextValue(shown)) {
-                apply(*spec, *value);
+                apply(*option, *value);
             }
             continue;
         }
         // Short options, several flags in one word ("-cV") and a value
         // attached to the last ("-t128") or following it.
         for (std::size_t letter = 1; letter < word.size(); ++letter) {
-            const Spec* spec = byShortName(word[letter]);
+            const OptionForm* option = byShortName(word[letter]);
             const std::string shown = std::string("-") + word[letter];
-            if (spec == nullptr) {
+            if (option == nullptr) {
                 if (!error)
                     error = usage(unknownOptionProblem(shown));
                 break;
             }
-            if (!spec->takesValue) {
-                apply(*spec, {});
+            if (!option->takesValue) {
+                apply(*option, {});
                 continue;
             }
             if (letter + 1 < word.size())
-                apply(*spec, word.substr(letter + 1));
+                apply(*option, word.substr(letter + 1));
             else if (const std::optional<std::string> value = nextValue(shown))
-                apply(*spec, *value);
+                apply(*option, *value);
             break;
         }
     }
