@@ -122,11 +122,14 @@ PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
         outcome.problem = PrepareProblem::NoSound;
     // The name becomes a folder, a file and a class qualifier: only an
     // identifier is safe in all three.
-    else if (!isValidPackageName(inputs.name) ||
-             platform::fileExists(game.compiledPackage(inputs.name)))
+    else if (!isValidPackageName(inputs.name))
         outcome.problem = PrepareProblem::NameTaken;
+    // Before NAME.u is looked for: on Windows a device's name is there
+    // whatever follows it.
     else if (isReservedPackageName(inputs.name))
         outcome.problem = PrepareProblem::ReservedName;
+    else if (platform::fileExists(game.compiledPackage(inputs.name)))
+        outcome.problem = PrepareProblem::NameTaken;
     // The folder is made here or not at all: one that is there already holds
     // the user's files, which the clean-up must never take for ours.
     else if (!platform::existingNames(cursor.path(inputs.name)).empty())
