@@ -187,11 +187,10 @@ std::optional<int> checkMedia(const Options& options, Media& media) {
 
 // --comprobar past the media: the name and the configuration the tool reads.
 int checkTheRest(const Options& options, const game::Installation& game) {
-    if (!package::isValidPackageName(options.name) ||
-        platform::fileExists(game.paths().compiledPackage(options.name))) {
-        package::PrepareOutcome taken;
-        taken.problem = package::PrepareProblem::NameTaken;
-        say(prepareProblemText(taken));
+    package::PrepareOutcome named;
+    named.problem = package::nameProblem(game.paths(), options.name);
+    if (named.problem != package::PrepareProblem::None) {
+        say(prepareProblemText(named));
         return kMediaRefused;
     }
     const build::Configuration configuration(game.layout().toolFolder());

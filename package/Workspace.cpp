@@ -109,6 +109,25 @@ bool isValidPackageName(std::string_view name) {
     return true;
 }
 
+PrepareProblem nameProblem(const game::GamePaths& game, const std::string& name) {
+    // The name becomes a folder, a file and a class qualifier: only an
+    // identifier is safe in all three.
+    if (!isValidPackageName(name))
+        return PrepareProblem::NameTaken;
+    // Before NAME.u is looked for: on Windows a device's name is there
+    // whatever follows it.
+    if (isReservedPackageName(name))
+        return PrepareProblem::ReservedName;
+    if (platform::fileExists(game.compiledPackage(name)))
+        return PrepareProblem::NameTaken;
+    // The folder is made by the package step or not at all: one that is
+    // there already holds the user's files, which the clean-up must never
+    // take for ours.
+    if (!platform::existingNames(platform::joinPath(game.base(), name)).empty())
+        return PrepareProblem::FolderExists;
+    return PrepareProblem::None;
+}
+
 PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
                        platform::Cursor& cursor) {
     PrepareOutcome outcome;
@@ -120,20 +139,8 @@ PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
         outcome.problem = PrepareProblem::NoPicture;
     else if (inputs.withAudio && !platform::fileExists(cursor.path(inputs.audioPath)))
         outcome.problem = PrepareProblem::NoSound;
-    // The name becomes a folder, a file and a class qualifier: only an
-    // identifier is safe in all three.
-    else if (!isValidPackageName(inputs.name))
-        outcome.problem = PrepareProblem::NameTaken;
-    // Before NAME.u is looked for: on Windows a device's name is there
-    // whatever follows it.
-    else if (isReservedPackageName(inputs.name))
-        outcome.problem = PrepareProblem::ReservedName;
-    else if (platform::fileExists(game.compiledPackage(inputs.name)))
-        outcome.problem = PrepareProblem::NameTaken;
-    // The folder is made here or not at all: one that is there already holds
-    // the user's files, which the clean-up must never take for ours.
-    else if (!platform::existingNames(cursor.path(inputs.name)).empty())
-        outcome.problem = PrepareProblem::FolderExists;
+    else
+        outcome.problem = nameProblem(game, inputs.name);
     if (outcome.problem != PrepareProblem::None)
         return outcome;
 

@@ -62,6 +62,11 @@ struct PrepareOutcome {
     WrittenFiles written;
 };
 
+// What the package's name alone stands against, in the order prepare() looks
+// for it: not an identifier, a reserved name, a NAME.u in BASE\System, a
+// BASE\NAME already there. None when the name can be used.
+PrepareProblem nameProblem(const game::GamePaths& game, const std::string& name);
+
 // Next in the package step: moves the cursor into the game folder BASE of
 // `game`, checks the inputs (relative paths are taken from BASE) and, when
 // nothing is wrong, creates BASE\NAME with its Classes, Sounds and Textures
