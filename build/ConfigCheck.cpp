@@ -31,11 +31,9 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Whether `line` holds for a line of `text`, split as the patch reads it
-// (ended by CR or CR LF) or, when `lineFeeds`, at a lone LF too.
-template <class Each> bool anyLine(std::string_view text, bool lineFeeds, Each&& line) {
-    const std::vector<std::string_view> lines = common::splitLines(
-        text, lineFeeds ? common::LineEnds::Any : common::LineEnds::CarriageReturn);
+// Whether `line` holds for a line of `text`, split as the patch reads it.
+template <class Each> bool anyLine(std::string_view text, Each&& line) {
+    const std::vector<std::string_view> lines = common::splitLines(text);
     return std::any_of(lines.begin(), lines.end(), line);
 }
 
@@ -50,7 +48,7 @@ ConfigurationCheck checkConfiguration(std::string_view bytes) {
     const std::size_t end = bytes.find(kEndOfText);
     const std::string_view read = bytes.substr(0, end);
     const auto exact = [](std::string_view line) { return line == kAnchorLine; };
-    if (anyLine(read, false, exact))
+    if (anyLine(read, exact))
         return check;
     if (read.starts_with(kUtf8ByteOrderMark) &&
         checkConfiguration(bytes.substr(kUtf8ByteOrderMark.size())).problem ==
@@ -58,15 +56,11 @@ ConfigurationCheck checkConfiguration(std::string_view bytes) {
         check.problem = ConfigurationCheck::Problem::ByteOrderMark;
         return check;
     }
-    if (anyLine(read, true, exact)) {
-        check.problem = ConfigurationCheck::Problem::LineFeedsOnly;
-        return check;
-    }
-    if (end != std::string_view::npos && anyLine(bytes.substr(end + 1), true, exact)) {
+    if (end != std::string_view::npos && anyLine(bytes.substr(end + 1), exact)) {
         check.problem = ConfigurationCheck::Problem::AnchorAfterEnd;
         return check;
     }
-    if (anyLine(read, true, [&check](std::string_view line) {
+    if (anyLine(read, [&check](std::string_view line) {
             const std::string_view core = trimmed(line);
             if (!common::equalsIgnoringCase(core, kAnchorLine) &&
                 !common::equalsIgnoringCase(trimmed(core.substr(0, core.find('='))),

@@ -14,8 +14,6 @@ struct ConfigurationCheck {
         None,
         // Written in UTF-16: the patch reads bytes, and finds no line at all.
         Utf16,
-        // Lines end in LF only: the patch ends lines at CR and sees one line.
-        LineFeedsOnly,
         // The anchor is the first line, behind a UTF-8 byte-order mark: the
         // patch reads the mark as part of the line and does not see the anchor.
         ByteOrderMark,

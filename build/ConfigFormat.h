@@ -4,11 +4,11 @@
 #include <string_view>
 
 // The game configuration's format as the build relies on it, for the check
-// before a build, the patch and the recovery after a crash alike: lines end
-// at CR (an LF right after it belongs to the end; a lone LF is an ordinary
-// character), a byte 26 ends the text, and a package is added to the
-// compiler's list with one more "EditPackages=NAME" line right after the
-// anchor line.
+// before a build, the patch and the recovery after a crash alike, read as the
+// game reads it: a line ends at CR LF, CR or LF (the game's Windows builds
+// write CR LF, its Linux builds LF), a byte 26 ends the text, and a package is
+// added to the compiler's list with one more "EditPackages=NAME" line right
+// after the anchor line.
 namespace tavrin::build {
 
 // The line a package line is added after, exactly, without its line end.
@@ -16,8 +16,6 @@ inline constexpr std::string_view kAnchorLine = "EditPackages=UTBrowser";
 // The key of the compiler's list's lines, and what those lines start with.
 inline constexpr std::string_view kEditPackagesKey = "EditPackages";
 inline constexpr std::string_view kEditPackages = "EditPackages=";
-// The line end the patch writes, as the game does.
-inline constexpr std::string_view kLineEnd = "\r\n";
 // Where the game stops reading the text.
 inline constexpr char kEndOfText = 26;
 

@@ -6,38 +6,40 @@
 
 namespace tavrin::build {
 
-// Streams the game configuration into the copy that also builds package `packageName`: lines end at
-// CR (an LF right after a CR belongs to the line end; a lone LF is an ordinary character), a byte
-// 26 ends the input, every line is written in order followed by CR LF, and after each line that is
-// exactly "EditPackages=UTBrowser" one more line "EditPackages=" + packageName + CR LF. Memory does
-// not grow with the input's size or a line's length.
+// Streams the game configuration into the copy that also builds package `packageName`, reading
+// lines as the game does: a line ends at CR LF, CR or LF, and a byte 26 ends the input. Every line
+// is copied in order with its own line end, so the copy is the input up to the byte 26 with one
+// more line "EditPackages=" + packageName right after each line that is exactly
+// "EditPackages=UTBrowser"; the added line ends as that line does. Memory does not grow with the
+// input's size or a line's length.
 class ConfigPatcher {
 public:
     explicit ConfigPatcher(std::string packageName);
 
     // Appends the patched bytes for `chunk` to `out`. After a byte 26, further input is ignored.
     void feed(std::string_view chunk, std::string& out);
-    // Appends what the end of the input completes (a last line without line end gets its CR LF).
+    // Appends what the end of the input completes (an anchor held back to see how it ends).
     void finish(std::string& out);
 
     // True once a byte 26 or finish() has ended the input; the rest need not be read.
     bool ended() const { return ended_; }
 
 private:
-    // The line that began in an earlier chunk goes on with `piece` (no line end in it).
-    void extendLine(std::string_view piece);
-    // Whether the open line, completed by `rest`, is exactly the anchor.
-    bool completesAnchor(std::string_view rest) const;
+    // Copies `text` (held bytes first) into `out` with the package lines; when `last`, nothing
+    // follows it. Keeps back what the next bytes decide: an open line that may still become the
+    // anchor, or an anchor whose line end is not complete yet.
+    void process(std::string_view text, bool last, std::string& out);
 
-    std::string insertion_;
-    // Bytes of the open line matched against the anchor so far; the line can
-    // only be the anchor while `mayBeAnchor_` holds.
-    std::size_t matched_ = 0;
-    bool mayBeAnchor_ = true;
-    bool lineOpen_ = false;
-    // The last chunk ended with a CR whose CR LF is already written: an LF at
-    // the start of the next chunk belongs to it.
-    bool dropLeadingLineFeed_ = false;
+    std::string packageLine_;
+    // Bytes not yet written: the start of a line that may be the anchor.
+    std::string held_;
+    // Whether the byte after what was written starts a line.
+    bool atLineStart_ = true;
+    // The line end of the last complete line, for a package line after an
+    // anchor that ends the input without one.
+    std::string lastLineEnd_;
+    // Whether the last byte written was a CR, whose LF may start the next chunk.
+    bool endedWithCr_ = false;
     bool ended_ = false;
 };
 

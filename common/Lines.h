@@ -6,26 +6,18 @@
 // Text split into lines, as the game's files and logs are read.
 namespace tavrin::common {
 
-enum class LineEnds {
-    // CR LF, a lone LF and a lone CR each end a line.
-    Any,
-    // Only CR ends a line, with the LF right after it; a lone LF is an
-    // ordinary character, as the game's configuration is read.
-    CarriageReturn,
-};
-
 struct Line {
     std::string_view text; // without its end
     std::string_view end;  // "\r\n", "\n", "\r", or empty for a last line without one
 };
 
-// The lines of `text` in order. A last line without an end still counts; an
-// empty text has no lines.
-inline std::vector<Line> linesOf(std::string_view text, LineEnds ends = LineEnds::Any) {
+// The lines of `text` in order: CR LF, a lone LF and a lone CR each end a
+// line, as the game reads its files on every system. A last line without an
+// end still counts; an empty text has no lines.
+inline std::vector<Line> linesOf(std::string_view text) {
     std::vector<Line> lines;
-    const char* const enders = ends == LineEnds::Any ? "\r\n" : "\r";
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of(enders);
+        const std::size_t end = text.find_first_of("\r\n");
         if (end == std::string_view::npos) {
             lines.push_back({text, {}});
             break;
@@ -39,10 +31,9 @@ inline std::vector<Line> linesOf(std::string_view text, LineEnds ends = LineEnds
 }
 
 // The lines of `text` without their ends.
-inline std::vector<std::string_view> splitLines(std::string_view text,
-                                                LineEnds ends = LineEnds::Any) {
+inline std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> texts;
-    for (const Line& line : linesOf(text, ends))
+    for (const Line& line : linesOf(text))
         texts.push_back(line.text);
     return texts;
 }

@@ -40,34 +40,39 @@ std::string patchInPieces(const std::string& name, std::string_view input,
     return out;
 }
 
-// Lines end at CR, with an LF right after it belonging to the line end; a
-// lone LF is part of the line; a byte 26 ends the input; every line is
-// written with CR LF, and the anchor line is followed by the package's line.
+// Lines end at CR LF, CR or LF, each line is written with its own end, a
+// byte 26 ends the input, and the anchor line is followed by the package's
+// line, which ends as the anchor does; an anchor without an end gets the end
+// of the line before it (CR LF when there is none) ahead of the package line.
 std::string patchByTheRules(const std::string& name, std::string_view input) {
     input = input.substr(0, input.find('\x1A'));
     std::string out;
     std::string line;
-    bool open = false;
-    const auto endLine = [&] {
+    std::string lastEnd = "\r\n";
+    const auto endLine = [&](const std::string& end) {
         out += line;
-        out += "\r\n";
-        if (line == tavrin::build::kAnchorLine)
-            out += tavrin::build::packageLine(name) + "\r\n";
+        out += end;
+        if (line == tavrin::build::kAnchorLine) {
+            if (end.empty())
+                out += lastEnd;
+            out += tavrin::build::packageLine(name) + end;
+        }
+        if (!end.empty())
+            lastEnd = end;
         line.clear();
-        open = false;
     };
     for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] == '\r') {
-            endLine();
-            if (i + 1 < input.size() && input[i + 1] == '\n')
-                ++i;
+        if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n') {
+            endLine("\r\n");
+            ++i;
+        } else if (input[i] == '\r' || input[i] == '\n') {
+            endLine(std::string(1, input[i]));
         } else {
             line += input[i];
-            open = true;
         }
     }
-    if (open)
-        endLine();
+    if (!line.empty())
+        endLine("");
     return out;
 }
 

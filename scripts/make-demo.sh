@@ -75,7 +75,9 @@ shopt -s nocaseglob nullglob
 rm -f "$root"/System/[u]cc.exe
 shopt -u nocaseglob nullglob
 
-"$mkmedia" "$staging"
+# The native Linux tool writes its configuration with LF line ends, as the
+# game's Linux builds do.
+"$mkmedia" --lf "$staging"
 place "$ucc" "$tools/$tool_name"
 place "$wizard" "$root/tavrin"
 place "$staging/Default.ini" "$tools/Default.ini"

@@ -15,11 +15,6 @@ std::string configurationText(const build::ConfigurationCheck& check, const std:
         return "La configuración " + live +
                " está guardada en UTF-16, y el juego necesita que la línea se añada a un texto "
                "de 8 bits. Guárdala como ANSI o UTF-8 con un editor y pulsa Compilar de nuevo.";
-    case Problem::LineFeedsOnly:
-        return "Las líneas de " + live +
-               " terminan solo en LF (como en Linux) y el juego espera CR LF, así que no se "
-               "encuentra la línea " +
-               anchor + ". Conviértela (por ejemplo con unix2dos) y pulsa Compilar de nuevo.";
     case Problem::ByteOrderMark:
         return "La configuración " + live +
                " empieza con una marca de orden de bytes de UTF-8 (BOM) pegada a la línea " +

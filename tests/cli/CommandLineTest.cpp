@@ -614,8 +614,8 @@ TEST_F(CommandLine, RunsWithoutADisplay) {
 // A configuration the patch cannot work with is refused before anything is
 // touched, and --comprobar finds it.
 TEST_F(CommandLine, AConfigurationThatCannotBePatched) {
-    const std::string linefeeds = "[Editor.EditorEngine]\nEditPackages=UTBrowser\n";
-    writeFile(configuration(), linefeeds);
+    const std::string nearly = "[Editor.EditorEngine]\nEditPackages=UTBrowser \n";
+    writeFile(configuration(), nearly);
     QImage picture(64, 40, QImage::Format_RGB32);
     picture.fill(QColor(200, 30, 60));
     const std::string png = game_.beside("logo.png").string();
@@ -629,7 +629,7 @@ TEST_F(CommandLine, AConfigurationThatCannotBePatched) {
         const Ran ran = runCli(arguments, game_.beside(""));
         EXPECT_EQ(ran.exitCode, 5) << ran.err;
         EXPECT_EQ(ran.out, "");
-        EXPECT_EQ(readFile(configuration()), linefeeds);
+        EXPECT_EQ(readFile(configuration()), nearly);
         EXPECT_FALSE(fs::exists(game_.root() / kName));
     }
 }

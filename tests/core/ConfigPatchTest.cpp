@@ -92,47 +92,58 @@ TEST_P(ConfigPatchTable, GivesTheSameBytesForEveryCutOfTheInput) {
 }
 
 const std::string kAnchor = "EditPackages=UTBrowser";
-const std::string kInserted = "EditPackages=milogo\r\n";
+const std::string kPackage = "EditPackages=milogo";
+const std::string kInserted = kPackage + "\r\n";
 
+// Lines end as the game reads them, at CR LF, CR or LF, and each keeps its
+// own end; the package line ends as its anchor does.
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConfigPatchTable,
     ::testing::Values(
         PatchCase{"Empty", "", ""},
         PatchCase{"CrLfLinesUnchanged", "[Engine]\r\nA=1\r\n\r\nB=2\r\n",
                   "[Engine]\r\nA=1\r\n\r\nB=2\r\n"},
-        PatchCase{"CrAloneEndsALine", "[Engine]\rA=1\r\rB=2\r", "[Engine]\r\nA=1\r\n\r\nB=2\r\n"},
-        PatchCase{"CrCrLfIsTwoLines", "a\r\r\nb\r\n", "a\r\n\r\nb\r\n"},
-        PatchCase{"LoneLfIsPartOfTheLine", "[Editor]\n" + kAnchor + "\nX=1\n",
-                  "[Editor]\n" + kAnchor + "\nX=1\n\r\n"},
-        PatchCase{"LfBeforeCr", "\n\r\n\n", "\n\r\n\n\r\n"},
-        PatchCase{"LastLineWithoutLineEnd", "[Engine]\r\nA=1", "[Engine]\r\nA=1\r\n"},
-        PatchCase{"OnlyLineEnds", "\r\n\r\r\n", "\r\n\r\n\r\n"},
-        PatchCase{"EofMidLine", "A=1\r\nB=2" + kEof + "C=3\r\nD=4\r\n", "A=1\r\nB=2\r\n"},
-        PatchCase{"EofAtLineStart", "A=1\r\n" + kEof + "B=2\r\n", "A=1\r\n"},
+        PatchCase{"LfLinesUnchanged", "[Engine]\nA=1\n\nB=2\n", "[Engine]\nA=1\n\nB=2\n"},
+        PatchCase{"CrLinesUnchanged", "[Engine]\rA=1\r\rB=2\r", "[Engine]\rA=1\r\rB=2\r"},
+        PatchCase{"MixedEndsUnchanged", "a\r\r\nb\n\rc\r\n", "a\r\r\nb\n\rc\r\n"},
+        PatchCase{"LastLineWithoutLineEnd", "[Engine]\r\nA=1", "[Engine]\r\nA=1"},
+        PatchCase{"OnlyLineEnds", "\r\n\r\r\n\n", "\r\n\r\r\n\n"},
+        PatchCase{"EofMidLine", "A=1\r\nB=2" + kEof + "C=3\r\nD=4\r\n", "A=1\r\nB=2"},
+        PatchCase{"EofAtLineStart", "A=1\n" + kEof + "B=2\n", "A=1\n"},
         PatchCase{"EofFirst", kEof + "A=1\r\n", ""},
-        PatchCase{"EofAfterLoneCr", "A=1\r" + kEof + "\nB", "A=1\r\n"},
-        PatchCase{"EofAfterAnchor", kAnchor + kEof, kAnchor + "\r\n" + kInserted},
+        PatchCase{"EofAfterCr", "A=1\r" + kEof + "\nB", "A=1\r"},
         PatchCase{"Anchor",
                   "[Editor.EditorEngine]\r\nEditPackages=Core\r\n" + kAnchor +
                       "\r\nEditPackages=UTServerAdmin\r\n",
                   "[Editor.EditorEngine]\r\nEditPackages=Core\r\n" + kAnchor + "\r\n" + kInserted +
                       "EditPackages=UTServerAdmin\r\n"},
+        PatchCase{"AnchorInLfLines",
+                  "[Editor.EditorEngine]\nEditPackages=Core\n" + kAnchor + "\nEditPackages=X\n",
+                  "[Editor.EditorEngine]\nEditPackages=Core\n" + kAnchor + "\n" + kPackage +
+                      "\nEditPackages=X\n"},
+        PatchCase{"AnchorEndedByCr", kAnchor + "\rX=1", kAnchor + "\r" + kPackage + "\rX=1"},
+        PatchCase{"AnchorEndedByLfAmongCrLf", "A=1\r\n" + kAnchor + "\nB=2\r\n",
+                  "A=1\r\n" + kAnchor + "\n" + kPackage + "\nB=2\r\n"},
+        PatchCase{"AnchorAfterLf", "X\n" + kAnchor + "\r\n", "X\n" + kAnchor + "\r\n" + kInserted},
+        PatchCase{"AnchorAfterCr", "X\r" + kAnchor + "\n",
+                  "X\r" + kAnchor + "\n" + kPackage + "\n"},
         PatchCase{"AnchorTwice", kAnchor + "\r\nX=1\r\n" + kAnchor + "\r\n",
                   kAnchor + "\r\n" + kInserted + "X=1\r\n" + kAnchor + "\r\n" + kInserted},
-        PatchCase{"AnchorBackToBack", kAnchor + "\r" + kAnchor + "\r",
-                  kAnchor + "\r\n" + kInserted + kAnchor + "\r\n" + kInserted},
-        PatchCase{"AnchorEndedByLoneCr", kAnchor + "\rX=1",
-                  kAnchor + "\r\n" + kInserted + "X=1\r\n"},
-        PatchCase{"AnchorAsLastLine", "X=1\r\n" + kAnchor,
-                  "X=1\r\n" + kAnchor + "\r\n" + kInserted},
+        PatchCase{"AnchorBackToBack", kAnchor + "\n" + kAnchor + "\n",
+                  kAnchor + "\n" + kPackage + "\n" + kAnchor + "\n" + kPackage + "\n"},
+        // Nothing follows it: the package line goes on a line of its own,
+        // with the end the file's lines have, and ends as the anchor does.
+        PatchCase{"AnchorAsLastLine", "X=1\n" + kAnchor, "X=1\n" + kAnchor + "\n" + kPackage},
+        PatchCase{"AnchorAsOnlyLine", kAnchor, kAnchor + "\r\n" + kPackage},
+        PatchCase{"EofAfterAnchor", "X=1\r\n" + kAnchor + kEof,
+                  "X=1\r\n" + kAnchor + "\r\n" + kPackage},
         PatchCase{"AnchorWithTrailingBlank", kAnchor + " \r\n", kAnchor + " \r\n"},
-        PatchCase{"AnchorWithLeadingBlank", " " + kAnchor + "\r\n", " " + kAnchor + "\r\n"},
-        PatchCase{"AnchorInOtherCase", "editpackages=utbrowser\r\nEDITPACKAGES=UTBROWSER\r\n",
-                  "editpackages=utbrowser\r\nEDITPACKAGES=UTBROWSER\r\n"},
-        PatchCase{"AnchorLonger", kAnchor + "X\r\n", kAnchor + "X\r\n"},
-        PatchCase{"AnchorShorter", "EditPackages=UTBrowse\r\n", "EditPackages=UTBrowse\r\n"},
-        PatchCase{"AnchorWithLoneLf", kAnchor + "\n\r\n", kAnchor + "\n\r\n"},
-        PatchCase{"AnchorAfterLoneLf", "X\n" + kAnchor + "\r\n", "X\n" + kAnchor + "\r\n"},
+        PatchCase{"AnchorWithLeadingBlank", " " + kAnchor + "\n", " " + kAnchor + "\n"},
+        PatchCase{"AnchorInOtherCase", "editpackages=utbrowser\r\nEDITPACKAGES=UTBROWSER\n",
+                  "editpackages=utbrowser\r\nEDITPACKAGES=UTBROWSER\n"},
+        PatchCase{"AnchorLonger", kAnchor + "X\n", kAnchor + "X\n"},
+        PatchCase{"AnchorShorter", "EditPackages=UTBrowse\n", "EditPackages=UTBrowse\n"},
+        PatchCase{"AnchorInsideALine", "X" + kAnchor + "\n", "X" + kAnchor + "\n"},
         PatchCase{"NulBytesAreOrdinary", std::string("A\0B\r\n", 5), std::string("A\0B\r\n", 5)}),
     [](const ::testing::TestParamInfo<PatchCase>& row) { return std::string(row.param.label); });
 
@@ -160,7 +171,7 @@ TEST(ConfigPatch, PassesALongLineThroughAsItArrives) {
     patcher.feed("\r" + kAnchor, out);
     patcher.feed("\r\n", out);
     patcher.finish(out);
-    EXPECT_EQ(out, "\r\n" + kAnchor + "\r\n" + kInserted);
+    EXPECT_EQ(out, "\r" + kAnchor + "\r\n" + kInserted);
 
     // A long line that starts like the anchor is not one.
     EXPECT_TRUE(sameBytes(patchWhole(kAnchor + piece + "\r\n"), kAnchor + piece + "\r\n"));
@@ -175,7 +186,7 @@ TEST(ConfigPatch, IgnoresInputAfterTheEndOfText) {
     EXPECT_TRUE(patcher.ended());
     patcher.feed(kAnchor + "\r\n", out);
     patcher.finish(out);
-    EXPECT_EQ(out, "A=1\r\nB=2\r\n");
+    EXPECT_EQ(out, "A=1\r\nB=2");
 }
 
 // A realistic configuration with every kind of line end, cut at random
@@ -197,6 +208,8 @@ TEST(ConfigPatch, GivesTheSameBytesForRandomCutsOfALargeInput) {
     }
     const std::string whole = patchWhole(input);
     ASSERT_NE(whole.find(kAnchor + "\r\n" + kInserted), std::string::npos);
+    ASSERT_NE(whole.find(kAnchor + "\n" + kPackage + "\n"), std::string::npos);
+    ASSERT_NE(whole.find(kAnchor + "\r" + kPackage + "\r"), std::string::npos);
     for (int round = 0; round < 50; ++round) {
         std::vector<std::size_t> cuts;
         for (std::size_t at = 0;;) {
@@ -228,7 +241,7 @@ TEST_F(ConfigPatchFile, WritesThePatchedCopy) {
     while (input.size() + filler.size() < 2 * chunk - 10)
         input += filler;
     input += std::string(2 * chunk - 10 - input.size(), 'q') + "\r\n" + kAnchor + "\r\nZ=1";
-    const std::string expected = input.substr(0, input.size() - 3) + kInserted + "Z=1\r\n";
+    const std::string expected = input.substr(0, input.size() - 3) + kInserted + "Z=1";
     ASSERT_EQ(input[chunk - 1], '\r');
     ASSERT_EQ(input.substr(2 * chunk - 8, kAnchor.size()), kAnchor);
 

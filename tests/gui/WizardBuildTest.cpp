@@ -269,11 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
                             "\"EditPackages=UTBrowser\". Se ha visto \"EditPackages=UTBrowser \", "
                             "que se le parece: escríbela igual, sin espacios y con esas "
                             "mayúsculas, y pulsa Compilar de nuevo."},
-        FailedConfiguration{"LineFeedsOnly", lineFeedsOnly(),
-                            "Las líneas de UnrealTournament.ini terminan solo en LF (como en "
-                            "Linux) y el juego espera CR LF, así que no se encuentra la línea "
-                            "\"EditPackages=UTBrowser\". Conviértela (por ejemplo con unix2dos) "
-                            "y pulsa Compilar de nuevo."},
         FailedConfiguration{"EndOfFileBeforeTheAnchor", endBeforeAnchor(),
                             "En UnrealTournament.ini hay un carácter de fin de archivo (byte 26) "
                             "antes de la línea \"EditPackages=UTBrowser\", y lo que sigue no se "
@@ -374,6 +369,19 @@ TEST_F(WizardBuildTest, TheAnchorTwiceStillBuildsAndRestores) {
     reachStep3();
     click("compilar");
     EXPECT_EQ(state->paso, 4);
+    EXPECT_EQ(configuration(), bytes);
+}
+
+// As the game's Linux builds write it: read as the game reads it, patched and
+// given back byte for byte.
+TEST_F(WizardBuildTest, ALineFeedConfigurationBuildsAndComesBack) {
+    const std::string bytes = lineFeedsOnly();
+    writeFile(game.system() / "UnrealTournament.ini", bytes);
+    reachStep3();
+    click("compilar");
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state->paso, 4);
+    EXPECT_TRUE(fs::exists(game.system() / "milogo.u"));
     EXPECT_EQ(configuration(), bytes);
 }
 

@@ -89,6 +89,25 @@ TEST_F(NativeStandIn, SetUpRunWritesWhereItReads) {
     EXPECT_FALSE(fs::exists(folder() / "UnrealTournament.ini"));
 }
 
+// As the game's Linux builds do: its own configuration is written with LF,
+// and a configuration read with any of CR, LF and CR LF.
+TEST_F(NativeStandIn, WritesItsConfigurationWithLineFeeds) {
+    EXPECT_EQ(run({"-nohomedir"}, folder()), 0);
+    const std::string written = readFile(folder() / "UnrealTournament.ini");
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    EXPECT_NE(written.find("\nEditPackages=UTBrowser\n"), std::string::npos) << written;
+}
+
+TEST_F(NativeStandIn, ReadsEveryLineEnd) {
+    for (const std::string end : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(end == "\n" ? "LF" : end == "\r" ? "CR" : "CR LF");
+        fs::remove(folder() / "milogo.u");
+        writeFile(folder() / "UnrealTournament.ini", editorConfiguration({"milogo"}, end));
+        EXPECT_EQ(run({"make", "-nohomedir"}, folder()), 0);
+        EXPECT_TRUE(fs::exists(folder() / "milogo.u"));
+    }
+}
+
 TEST_F(NativeStandIn, RefusesToStartElsewhere) {
     writeFile(game_.system() / "UnrealTournament.ini", editorConfiguration({"milogo"}));
 

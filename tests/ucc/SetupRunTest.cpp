@@ -36,6 +36,7 @@ bool onlyCrLfLineEnds(const std::string& text) {
     return true;
 }
 
+// As the game's Windows builds do; the Linux ones write LF (NativeStandIn).
 TEST(UccSetupRun, WithoutDefaultIniWritesTheBuiltInConfigurationWithCrLf) {
     GameFolder game;
     const auto result = runTool(game, {});

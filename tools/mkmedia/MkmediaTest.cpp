@@ -182,6 +182,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(DemoConfiguration, HasCrLfLinesAndTheStockEditPackagesEndingWithTheWizardsAnchor) {
     const std::string text = ucc::defaultConfiguration();
+    // A Linux installation's is the same text with LF line ends.
+    std::string lineFeeds = text;
+    std::erase(lineFeeds, '\r');
+    EXPECT_EQ(ucc::defaultConfiguration(ucc::LineEnd::Lf), lineFeeds);
     const std::vector<std::string> lines = linesOf(text);
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find('\r'), std::string::npos) << line;

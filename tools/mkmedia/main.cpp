@@ -1,5 +1,6 @@
 // Writes the demo installation's sample media and default configuration into
-// a folder: logo.pcx, saludo.wav and Default.ini.
+// a folder: logo.pcx, saludo.wav and Default.ini, whose lines end in CR LF as
+// a Windows installation's do, or with --lf in LF as a Linux one's.
 
 #include "media/PcxWriter.h"
 #include "platform/File.h"
@@ -29,18 +30,20 @@ void writeFile(const std::string& path, const std::string& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: mkmedia FOLDER\n", stderr);
+    const bool lineFeeds = argc == 3 && std::string(argv[1]) == "--lf";
+    if (argc != 2 && !lineFeeds) {
+        std::fputs("usage: mkmedia [--lf] FOLDER\n", stderr);
         return 2;
     }
-    const std::string folder = argv[1];
+    const std::string folder = argv[argc - 1];
     try {
         writeFile(platform::joinPath(folder, "logo.pcx"),
                   media::encodePcx(mkmedia::drawLogo(kLogoEdge)));
         writeFile(platform::joinPath(folder, "saludo.wav"),
                   mkmedia::encodeWav(mkmedia::synthesizeGreeting(kGreetingSeconds),
                                      mkmedia::kGreetingRate));
-        writeFile(platform::joinPath(folder, "Default.ini"), ucc::defaultConfiguration());
+        writeFile(platform::joinPath(folder, "Default.ini"),
+                  ucc::defaultConfiguration(lineFeeds ? ucc::LineEnd::Lf : ucc::LineEnd::CrLf));
     } catch (const platform::IoFailure& failure) {
         std::fprintf(stderr, "mkmedia: %s\n", failure.what());
         return 1;

@@ -30,13 +30,13 @@ std::vector<std::string> readValues(std::string_view configuration, std::string_
     return values;
 }
 
-void createConfiguration(const std::string& configurationName) {
+void createConfiguration(const std::string& configurationName, LineEnd end) {
     if (platform::fileExists("Default.ini")) {
         platform::copyFile("Default.ini", configurationName);
         return;
     }
     platform::OutputFile file(configurationName);
-    file.write(defaultConfiguration());
+    file.write(defaultConfiguration(end));
     file.close();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/ucc/DefaultConfig.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,8 @@ inline constexpr std::string_view kConfigurationName = "UnrealTournament.ini";
 
 // Creates the missing configuration `configurationName` in the working
 // directory as a copy of the Default.ini there, or, without one, as the
-// built-in default, the way a first run of the game sets itself up.
-void createConfiguration(const std::string& configurationName);
+// built-in default with `end` line ends, the way a first run of the game sets
+// itself up.
+void createConfiguration(const std::string& configurationName, LineEnd end);
 
 } // namespace tavrin::ucc

@@ -15,8 +15,12 @@ inline constexpr std::array<std::string_view, 16> kStockPackages = {
 // Names compared as the game compares them, without regard to case.
 bool isStockPackage(std::string_view name);
 
-// The configuration of a fresh installation, with CR LF line ends: what the
-// tool writes when the game folder has no Default.ini to copy.
-std::string defaultConfiguration();
+// The line ends the game's files have where its tool was built: CR LF for the
+// Windows builds, LF for the Linux ones.
+enum class LineEnd { CrLf, Lf };
+
+// The configuration of a fresh installation, each line ended by `end`: what
+// the tool writes when the game folder has no Default.ini to copy.
+std::string defaultConfiguration(LineEnd end = LineEnd::CrLf);
 
 } // namespace tavrin::ucc

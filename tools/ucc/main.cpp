@@ -237,7 +237,9 @@ int runWithoutCommand(const Layout& layout) {
         std::error_code ignored;
         if (!layout.home.empty())
             fs::create_directories(layout.home, ignored);
-        ucc::createConfiguration(layout.configuration);
+        // The Linux builds write their files with LF, the Windows ones CR LF.
+        ucc::createConfiguration(layout.configuration,
+                                 layout.native ? ucc::LineEnd::Lf : ucc::LineEnd::CrLf);
         delayAfterWriting();
     }
     return 0;
