@@ -252,11 +252,16 @@ std::string withoutPackageLines(std::string_view bytes, const std::string& packa
     std::string out;
     out.reserve(bytes.size());
     bool afterAnchor = false;
+    std::size_t anchorEnd = 0;
     for (const common::Line& line : common::linesOf(bytes)) {
         if (afterAnchor && line.text == ours) {
+            // An anchor that ended the file got a line end with the package line.
+            if (line.end.empty())
+                out.resize(anchorEnd);
             afterAnchor = false;
             continue;
         }
+        anchorEnd = out.size() + line.text.size();
         afterAnchor = line.text == kAnchorLine;
         out += line.text;
         out += line.end;

@@ -379,8 +379,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "EditPackages=UTBrowser\r\nA=1\r\nEditPackages=UTBrowser\r\n"},
                       Removal{"LineFeedsOnly", "EditPackages=UTBrowser\nEditPackages=milogo\nA=1\n",
                               "EditPackages=UTBrowser\nA=1\n"},
+                      // What the patch makes of an anchor that ends the file.
                       Removal{"LastLineWithoutEnd", "EditPackages=UTBrowser\r\nEditPackages=milogo",
-                              "EditPackages=UTBrowser\r\n"},
+                              "EditPackages=UTBrowser"},
                       Removal{"ElsewhereItStays",
                               "EditPackages=milogo\r\nEditPackages=UTBrowser\r\nB=2\r\n",
                               "EditPackages=milogo\r\nEditPackages=UTBrowser\r\nB=2\r\n"},
@@ -388,6 +389,21 @@ INSTANTIATE_TEST_SUITE_P(
                               "EditPackages=UTBrowser\r\nEditPackages=milogo2\r\n",
                               "EditPackages=UTBrowser\r\nEditPackages=milogo2\r\n"}),
     [](const auto& row) { return std::string(row.param.label); });
+
+// Whatever the line ends, taking the package lines out of a patched copy
+// gives the user's text back.
+TEST(PackageLinesRoundTrip, UndoesThePatch) {
+    for (const std::string users :
+         {"A=1\r\nEditPackages=UTBrowser\r\nB=2\r\n", "A=1\nEditPackages=UTBrowser\nB=2",
+          "EditPackages=UTBrowser\rEditPackages=UTBrowser\n\r\n", "A=1\nEditPackages=UTBrowser"}) {
+        build::ConfigPatcher patcher("milogo");
+        std::string patched;
+        patcher.feed(users, patched);
+        patcher.finish(patched);
+        ASSERT_NE(patched, users);
+        EXPECT_EQ(build::withoutPackageLines(patched, "milogo"), users);
+    }
+}
 
 // The files a build wrote into its package folder are in its journal, and a
 // recovery hands them on to the clean-up; a line cut short names none.
