@@ -209,7 +209,11 @@ GreetingSound greetingFromBytes(std::string_view file, const SoundLibraries& lib
     const SoundCalls& calls = *libraries.calls();
     int rate = 0;
     const std::vector<float> mono = readMono(calls, file, rate);
-    const std::vector<float> resampled = mono.empty() ? mono : resample(calls, mono, rate);
+    if (mono.empty()) {
+        greeting.problem = SoundProblem::NotASound;
+        return greeting;
+    }
+    const std::vector<float> resampled = resample(calls, mono, rate);
     // A WAV's data is at most 4 GiB; a greeting anywhere near that is no
     // greeting.
     if (resampled.empty() || resampled.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
