@@ -5,6 +5,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolGate.h"
 #include "tests/support/WholeBuild.h"
 
 #include <cstdlib>
@@ -198,10 +199,17 @@ protected:
 };
 
 TEST_F(BuildConfigurationWithTool, GetsTheDefaultConfigurationFromTheTool) {
+    // Held once it has written the file, until the wait has kept the window
+    // alive: however quick the tool, the wait lasts until it ends.
+    const TempDir gates;
+    tavrin::testing::ToolGate gate(gates.path(), "UCC_STANDIN_GATE_AFTER");
     GameTool tool(tavrin::testing::installationIn(game_.rootString()).layout());
     int keptAlive = 0;
 
-    ensureConfiguration(tool, configuration_, {nullptr, [&] { ++keptAlive; }});
+    ensureConfiguration(tool, configuration_, {nullptr, [&] {
+                                                   ++keptAlive;
+                                                   gate.open();
+                                               }});
 
     EXPECT_EQ(readFile(game_.system() / "UnrealTournament.ini"), kUsers);
     EXPECT_GE(keptAlive, 1);
