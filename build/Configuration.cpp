@@ -38,6 +38,9 @@ void Configuration::writePatchedCopy(const std::string& packageName) const {
     // The user knows these files by their names; the folder is the game's.
     try {
         build::writePatchedCopy(from, to, packageName);
+        // The copy stands in for the user's file while the tool runs: it is
+        // readable by no more than theirs (a server's holds its passwords).
+        platform::keepOwnerAndMode(to, from);
     } catch (const platform::IoFailure& failure) {
         const std::string_view name =
             failure.file() == from ? game::kConfiguration : game::kPatchedCopy;
@@ -73,6 +76,7 @@ platform::Status Configuration::swapThroughLink(const std::string& target) {
         made = true;
         aside.write(users);
         aside.close();
+        platform::keepOwnerAndMode(setAside, live());
         const platform::Status patched =
             platform::replaceContents(target, platform::readWholeFile(copy()));
         if (!patched) {

@@ -1,6 +1,7 @@
 #include "wording/RecoveryText.h"
 
 #include "wording/Listing.h"
+#include "wording/RunningGameText.h"
 
 namespace tavrin {
 
@@ -32,6 +33,23 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
                " hay más de un archivo de configuración del juego:" + listed(recovery.files) +
                "\nNo se puede saber cuál usa el juego, así que no se ha tocado nada. Deja solo "
                "uno y pulsa Compilar de nuevo.";
+    case Kind::LeftAlone:
+        return "En la carpeta " + folder +
+               " hay un diario de tavrin (tavrin.journal) que nombra archivos que tavrin no "
+               "puede tocar: no son suyos, están fuera de la carpeta, pasan por un enlace o ya no "
+               "guardan lo que se anotó:" +
+               listed(recovery.files) +
+               "\nNo se ha tocado nada. Revisa esos archivos y la configuración del juego; "
+               "después borra tavrin.journal y pulsa Compilar de nuevo.";
+    case Kind::GameRunning:
+        return "Una compilación anterior dejó a medias la configuración de la carpeta " + folder +
+               ", pero no se ha arreglado ahora.\n" + runningGameText(recovery.runningGame) +
+               "\nSe arreglará la próxima vez que abras tavrin o compiles con el juego cerrado.";
+    case Kind::Busy:
+        return "Una compilación anterior dejó a medias la configuración de la carpeta " + folder +
+               ", pero otra compilación está en marcha en esa carpeta y se encarga de ella.\n"
+               "No se ha tocado nada. Si sigue a medias cuando termine, se arreglará la próxima "
+               "vez que abras tavrin o compiles.";
     }
     return {};
 }
