@@ -117,10 +117,10 @@ public:
             // The tool may have been cut off while it wrote the package: a
             // NAME.u here is that build's, as the package step refuses a
             // name whose NAME.u exists, and it may be half written. Only
-            // while the sources the journal recorded are there, as they are
-            // until the user's file is back: else the journal is not this
-            // folder's build's.
-            if (!result_.blocksBuilding() && sourcesStand(*entry))
+            // while a file the journal recorded in the package folder is
+            // there, as they are until the user's file is back: else the
+            // journal is not this folder's build's.
+            if (!result_.blocksBuilding() && packageStands(*entry))
                 platform::deleteFile(platform::joinPath(folder_, entry->package + ".u"));
         } else {
             // No journal, or one whose build never moved a file: a copy it
@@ -171,17 +171,23 @@ private:
         return false;
     }
 
-    // A source the journal recorded still holds what was written, in the
-    // package's folder beside this tool's folder, reached through no link.
-    bool sourcesStand(const JournalEntry& entry) const {
+    // A file the journal recorded in the package's folder (a medium or a
+    // source, at its fixed place) still holds what was written, reached
+    // through no link: the package folder beside this tool's folder is that
+    // build's.
+    bool packageStands(const JournalEntry& entry) const {
         const game::PackagePaths package(folderPartOf(folder_), entry.package);
-        if (platform::isLinkOrSpecial(package.folder()) ||
-            platform::isLinkOrSpecial(package.classes()))
+        std::vector<std::string> places{package::logoPlace(), package::audioPlace()};
+        for (const std::string_view name : package::sourceFileNames())
+            places.push_back(package::sourcePlace(name));
+        if (platform::isLinkOrSpecial(package.folder()))
             return false;
-        for (const std::string_view name : package::sourceFileNames()) {
-            const auto recorded = entry.packageFiles.find(package::sourcePlace(name));
+        for (const std::string& place : places) {
+            const auto recorded = entry.packageFiles.find(place);
+            const std::string path = platform::joinPath(package.folder(), place);
             if (recorded != entry.packageFiles.end() &&
-                holds(platform::joinPath(package.classes(), name), recorded->second))
+                !platform::isLinkOrSpecial(std::string(folderPartOf(path))) &&
+                holds(path, recorded->second))
                 return true;
         }
         return false;

@@ -174,9 +174,13 @@ std::vector<std::string> leftAloneIn(const ServerLinesJournal& edit, const std::
         return leftAlone;
     const std::string live = platform::resolvePath(edit.live);
     const std::string own = platform::joinPath(folderOf(journalPath), game::kConfiguration);
-    bool known = platform::resolvePath(own) == live;
+    // A configuration deleted on the way has no spelling on disk to tell.
+    const auto same = [&live](const std::string& path) {
+        return equalsIgnoringCase(platform::resolvePath(path), live);
+    };
+    bool known = same(own);
     for (const std::string& configuration : configurations)
-        known = known || platform::resolvePath(configuration) == live;
+        known = known || same(configuration);
     if (!known)
         leftAlone.push_back(edit.live);
     for (const std::string* path : {&edit.live, &edit.fresh, &edit.backup}) {

@@ -10,6 +10,9 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
     switch (recovery.kind) {
     case Kind::Nothing:
     case Kind::PutBack:
+    // A journal another build holds is that build's own, not one an
+    // interrupted build left: the build that follows says the folder is busy.
+    case Kind::Busy:
         return {};
     case Kind::KeptChanges:
         return "Una compilación anterior se interrumpió y el juego cambió su configuración "
@@ -45,11 +48,6 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
         return "Una compilación anterior dejó a medias la configuración de la carpeta " + folder +
                ", pero no se ha arreglado ahora.\n" + runningGameText(recovery.runningGame) +
                "\nSe arreglará la próxima vez que abras tavrin o compiles con el juego cerrado.";
-    case Kind::Busy:
-        return "Una compilación anterior dejó a medias la configuración de la carpeta " + folder +
-               ", pero otra compilación está en marcha en esa carpeta y se encarga de ella.\n"
-               "No se ha tocado nada. Si sigue a medias cuando termine, se arreglará la próxima "
-               "vez que abras tavrin o compiles.";
     }
     return {};
 }
