@@ -256,12 +256,9 @@ private:
     // the build's line, or already is the live file.
     void keepChanges(const JournalEntry& entry) {
         const std::string backup = platform::joinPath(folder_, *entry.backup);
-        if (platform::fileExists(setAside_)) {
-            if (!holds(setAside_, entry.users)) {
-                leaveAlone({std::string(game::kSetAside)});
-                return;
-            }
-            platform::renameFile(setAside_, backup);
+        if (platform::fileExists(setAside_) && !holds(setAside_, entry.users)) {
+            leaveAlone({std::string(game::kSetAside)});
+            return;
         }
         const std::string target = linked_.empty() ? live_ : linked_;
         if (platform::fileExists(copy_) && platform::fileExists(target)) {
@@ -272,6 +269,8 @@ private:
                 return;
             }
         }
+        if (platform::fileExists(setAside_))
+            platform::renameFile(setAside_, backup);
         if (platform::fileExists(copy_) && !linked_.empty()) {
             if (platform::replaceContents(linked_, platform::readWholeFile(copy_)))
                 platform::deleteFile(copy_);
