@@ -1,0 +1,168 @@
+// A server's configuration holds AdminPassword and is often readable by its
+// owner only: every file that takes its place, or keeps a copy of it, has its
+// owner, group and permissions, through a build, a recovery and an edit of
+// the server's lines.
+#include "build/Recovery.h"
+#include "build/ServerLines.h"
+#include "build/SwapJournal.h"
+#include "common/Fingerprint.h"
+#include "platform/FileSystem.h"
+#include "platform/LockedFile.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WholeBuild.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace build = tavrin::build;
+namespace platform = tavrin::platform;
+namespace support = tavrin::testing;
+using support::readFile;
+using support::writeFile;
+using tavrin::common::fingerprintOf;
+
+constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+// A user and group of the system's that the test's own are not.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+const std::string kServer = "[Engine.GameEngine]\r\nServerPackages=BotPack\r\n"
+                            "AdminPassword=secreto\r\n";
+
+fs::perms modeOf(const fs::path& path) {
+    return fs::status(path).permissions() & fs::perms::all;
+}
+
+struct Owner {
+    uid_t user = 0;
+    gid_t group = 0;
+    bool operator==(const Owner&) const = default;
+};
+
+Owner ownerOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return {info.st_uid, info.st_gid};
+}
+
+// The file given mode 0600 and, when the test runs as root, another user.
+Owner makePrivate(const fs::path& path) {
+    fs::permissions(path, kOwnerOnly);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+    }
+    return ownerOf(path);
+}
+
+TEST(KeptMode, TheServerLinesEditKeepsTheFileAndItsCopyPrivate) {
+    const support::GameFolder game;
+    game.writeConfiguration(kServer);
+    const fs::path live = game.system() / "UnrealTournament.ini";
+    const Owner owner = makePrivate(live);
+
+    const build::ServerLinesOutcome outcome = build::addServerLines(
+        {support::installationIn(game.rootString()), live.string(), "milogo", {}});
+
+    ASSERT_EQ(outcome.result, build::ServerLinesOutcome::Result::Added);
+    EXPECT_NE(readFile(live), kServer);
+    EXPECT_EQ(modeOf(live), kOwnerOnly);
+    EXPECT_EQ(ownerOf(live), owner);
+    const fs::path backup = outcome.backup;
+    EXPECT_EQ(readFile(backup), kServer);
+    EXPECT_EQ(modeOf(backup), kOwnerOnly);
+    EXPECT_EQ(ownerOf(backup), owner);
+}
+
+TEST(KeptMode, TheBuildsPatchedCopyIsAsPrivateAsTheUsersFile) {
+    const support::GameFolder game({support::ToolPlacement::Link});
+    game.writeConfiguration(support::stockConfiguration());
+    const fs::path live = game.system() / "UnrealTournament.ini";
+    const Owner owner = makePrivate(live);
+    support::prepareLogoPackage(game.rootString(), "milogo");
+    fs::perms modeWhileLive{};
+    std::string liveWhileBuilding;
+
+    ASSERT_TRUE(support::buildOnce(game.rootString(), "milogo", [&] {
+        modeWhileLive = modeOf(live);
+        liveWhileBuilding = readFile(live);
+    }));
+
+    EXPECT_NE(liveWhileBuilding.find("EditPackages=milogo"), std::string::npos);
+    EXPECT_EQ(modeWhileLive, kOwnerOnly);
+    EXPECT_EQ(readFile(live), support::stockConfiguration());
+    EXPECT_EQ(modeOf(live), kOwnerOnly);
+    EXPECT_EQ(ownerOf(live), owner);
+}
+
+// The game changed our copy while the build was killed: the kept file takes
+// the live name with the user's owner and mode, and the user's older file,
+// kept beside it, keeps its own.
+TEST(KeptMode, ARecoveryThatKeepsTheGamesChangesKeepsThemPrivate) {
+    const support::TempDir dir;
+    const std::string users = "[Editor.EditorEngine]\r\nEditPackages=UTBrowser\r\n";
+    const std::string changed =
+        "[Editor.EditorEngine]\r\nEditPackages=UTBrowser\r\nEditPackages=milogo\r\nNuevo=1\r\n";
+    writeFile(dir / "UnrealTournament.ini", changed);
+    writeFile(dir / "utaux2.ini", users);
+    const Owner owner = makePrivate(dir / "UnrealTournament.ini");
+    makePrivate(dir / "utaux2.ini");
+    build::JournalEntry entry;
+    entry.package = "milogo";
+    entry.liveName = "UnrealTournament.ini";
+    entry.users = fingerprintOf(users);
+    entry.patched = fingerprintOf("the patched copy");
+    writeFile(dir / "tavrin.journal", build::journalText(entry));
+
+    const build::Recovery recovery = build::recoverAtStart(dir.str());
+
+    ASSERT_EQ(recovery.kind, build::Recovery::Kind::KeptChanges);
+    EXPECT_EQ(readFile(dir / "UnrealTournament.ini"),
+              "[Editor.EditorEngine]\r\nEditPackages=UTBrowser\r\nNuevo=1\r\n");
+    EXPECT_EQ(modeOf(dir / "UnrealTournament.ini"), kOwnerOnly);
+    EXPECT_EQ(ownerOf(dir / "UnrealTournament.ini"), owner);
+    EXPECT_EQ(readFile(dir / recovery.backup), users);
+    EXPECT_EQ(modeOf(dir / recovery.backup), kOwnerOnly);
+    EXPECT_EQ(ownerOf(dir / recovery.backup), owner);
+}
+
+// A linked configuration, as a container mounts one: the file it leads to
+// is given its new bytes in one step and stays its owner's.
+TEST(KeptMode, AReplacedFileKeepsItsOwner) {
+    const support::TempDir dir;
+    writeFile(dir / "archivo.ini", kServer);
+    const Owner owner = makePrivate(dir / "archivo.ini");
+
+    ASSERT_TRUE(platform::replaceContents((dir / "archivo.ini").string(), "nuevo\r\n"));
+
+    EXPECT_EQ(readFile(dir / "archivo.ini"), "nuevo\r\n");
+    EXPECT_EQ(modeOf(dir / "archivo.ini"), kOwnerOnly);
+    EXPECT_EQ(ownerOf(dir / "archivo.ini"), owner);
+}
+
+TEST(KeptMode, AFileOfTheProgramsTakesAnothersOwnerAndMode) {
+    const support::TempDir dir;
+    writeFile(dir / "modelo.ini", kServer);
+    writeFile(dir / "nuevo.ini", "nuevo");
+    fs::permissions(dir / "nuevo.ini", fs::perms::all);
+    const Owner owner = makePrivate(dir / "modelo.ini");
+
+    ASSERT_TRUE(
+        platform::keepOwnerAndMode((dir / "nuevo.ini").string(), (dir / "modelo.ini").string()));
+
+    EXPECT_EQ(modeOf(dir / "nuevo.ini"), kOwnerOnly);
+    EXPECT_EQ(ownerOf(dir / "nuevo.ini"), owner);
+    EXPECT_TRUE(platform::canKeepOwner((dir / "modelo.ini").string()) || ::geteuid() != 0);
+}
+
+} // namespace
+#endif
