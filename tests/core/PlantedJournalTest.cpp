@@ -13,6 +13,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/WholeBuild.h"
+#include "wording/RecoveryText.h"
 
 #include <chrono>
 #include <filesystem>
@@ -150,6 +151,7 @@ TEST_P(PlantedJournal, LeavesEveryFileOutsideAndTheGameFolderAsTheyWere) {
     EXPECT_EQ(settled[0].recovery.kind, row.kind);
     if (row.kind == Kind::LeftAlone) {
         EXPECT_FALSE(settled[0].recovery.files.empty());
+        EXPECT_TRUE(settled[0].recovery.blocksBuilding());
         EXPECT_TRUE(fs::exists(game.system() / "tavrin.journal"));
     }
     EXPECT_EQ(readFile(outside), kOutside);
@@ -310,6 +312,39 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Kind::Nothing}),
     [](const auto& row) { return std::string(row.param.title); });
+
+// What the user is told of a journal left alone: the folder, every name, and
+// what to do.
+TEST(PlantedJournalWords, NameWhatWasLeftAlone) {
+    build::Recovery recovery;
+    recovery.kind = Kind::LeftAlone;
+    recovery.files = {"../../passwd", "UnrealTournament.ini -> /etc/shadow"};
+    EXPECT_EQ(tavrin::recoveryText(recovery, "/srv/ut/System64"),
+              "En la carpeta /srv/ut/System64 hay un diario de tavrin (tavrin.journal) que nombra "
+              "archivos que tavrin no puede tocar: no son suyos, están fuera de la carpeta, pasan "
+              "por un enlace o ya no guardan lo que se anotó:\n    ../../passwd\n    "
+              "UnrealTournament.ini -> /etc/shadow\nNo se ha tocado nada. Revisa esos archivos y "
+              "la configuración del juego; después borra tavrin.journal y pulsa Compilar de "
+              "nuevo.");
+}
+
+TEST(PlantedJournalWords, AStartWhileTheGameRunsSaysItWaits) {
+    build::Recovery recovery;
+    recovery.kind = Kind::GameRunning;
+    recovery.runningGame.folder = "/srv/ut";
+    recovery.runningGame.programs = {{4242, "/srv/ut/System64/ucc-bin-amd64"}};
+    EXPECT_EQ(tavrin::recoveryText(recovery, "/srv/ut/System64"),
+              "Una compilación anterior dejó a medias la configuración de la carpeta "
+              "/srv/ut/System64, pero no se ha arreglado ahora.\nEl juego se está ejecutando "
+              "desde la carpeta /srv/ut:\n/srv/ut/System64/ucc-bin-amd64 (proceso 4242)\nEl "
+              "juego guarda la configuración en memoria y la vuelve a escribir al salir: lo que "
+              "se cambiara ahora se perdería. No se ha tocado nada. Cierra el servidor o el juego "
+              "(tavrin no lo cierra) y vuelve a intentarlo.\nSe arreglará la próxima vez que "
+              "abras tavrin o compiles con el juego cerrado.");
+    // A journal another build holds is that build's own: nothing to say.
+    recovery.kind = Kind::Busy;
+    EXPECT_EQ(tavrin::recoveryText(recovery, "/srv/ut/System64"), "");
+}
 
 // The start-up recovery passes the same guard as every other change: with
 // the game running from its folder, or another build holding it, what an
