@@ -54,8 +54,13 @@ std::string Configuration::linkedTarget() const {
 }
 
 platform::Status Configuration::swapIn() {
-    if (const std::string target = linkedTarget(); !target.empty())
+    // A link is written through only as its owner's own arrangement: one made
+    // by someone else to a file of yours would have you write that file.
+    if (const std::string target = linkedTarget(); !target.empty()) {
+        if (!platform::sameOwner(live(), target))
+            return platform::Status(platform::ErrorKind::UnexpectedLink);
         return swapThroughLink(target);
+    }
     // The patched copy goes live under the user's spelling of the name, which
     // is the one restore() then gives back to the user's file.
     const std::string liveName = live();

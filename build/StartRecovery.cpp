@@ -21,6 +21,17 @@ bool leftSomething(const std::string& folder) {
            platform::fileExists(platform::joinPath(folder, game::kSetAside));
 }
 
+// The package folder or one of its folders is a link: the files in it are
+// not the game folder's, whatever their names.
+bool throughLink(const game::PackagePaths& package) {
+    for (const std::string& folder :
+         {package.folder(), package.classes(), package.textures(), package.sounds()}) {
+        if (platform::isLinkOrSpecial(folder))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<FolderRecovery> recoverInstallation(const game::Installation& game) {
@@ -50,7 +61,8 @@ std::vector<FolderRecovery> recoverInstallation(const game::Installation& game) 
         }
         Recovery recovery = recoverAtStart(folder, datedBackupName, serverFiles);
         if (!recovery.package.empty() && !recovery.blocksBuilding() &&
-            package::isValidPackageName(recovery.package)) {
+            package::isValidPackageName(recovery.package) &&
+            !throughLink(game.package(recovery.package))) {
             platform::Cursor cursor(game.base());
             package::limpiar(game.package(recovery.package), cursor, recovery.packageFiles);
         }

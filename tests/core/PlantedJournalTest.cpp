@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,26 @@ INSTANTIATE_TEST_SUITE_P(
                         p.swap("UnrealTournament.ini", kOutside, kPlanted);
                     },
                     Kind::LeftAlone, true},
+        // The package folder is a link out of the game folder, to files
+        // whose fingerprints the journal holds as those its build wrote.
+        PlantedCase{"PackageFolderLinkedOut",
+                    [](const Planted& p) {
+                        const fs::path elsewhere = p.outside.parent_path() / "elsewhere";
+                        writeFile(elsewhere / "Textures" / "logo.pcx", kOutside);
+                        writeFile(elsewhere / "Classes" / "splash.uc", kOutside);
+                        fs::create_symlink(elsewhere, p.game.root() / kName);
+                        build::JournalEntry entry;
+                        entry.package = kName;
+                        entry.liveName = "UnrealTournament.ini";
+                        entry.users = fingerprintOf(kUsers);
+                        entry.patched = fingerprintOf(kUsers);
+                        for (const std::string& place : {tavrin::package::logoPlace(),
+                                                         tavrin::package::sourcePlace("splash.uc")})
+                            entry.packageFiles[place] = fingerprintOf(kOutside);
+                        writeFile(p.system() / (kName + ".u"), "el paquete de otro");
+                        p.journal(build::journalText(entry));
+                    },
+                    Kind::Nothing},
         PlantedCase{"SetAsideLinkedOut",
                     [](const Planted& p) {
                         std::filesystem::create_symlink(p.outside, p.system() / "utaux2.ini");
@@ -312,6 +333,34 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Kind::Nothing}),
     [](const auto& row) { return std::string(row.param.title); });
+
+// A link someone else made to a file of yours is not your arrangement: a
+// build does not write through it.
+TEST(PlantedLink, ABuildDoesNotWriteThroughALinkOfAnotherOwner) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links of another owner are a Unix matter";
+#else
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link another owner";
+    const support::GameFolder game({support::ToolPlacement::Link});
+    const fs::path outside = game.beside("UnrealTournament.ini");
+    writeFile(outside, support::stockConfiguration());
+    fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path live = game.system() / "UnrealTournament.ini";
+    fs::create_symlink(outside, live);
+    ASSERT_EQ(::lchown(live.c_str(), 65534, 65534), 0);
+    support::prepareLogoPackage(game.rootString(), kName);
+    bool wentLive = false;
+
+    EXPECT_FALSE(support::buildOnce(game.rootString(), kName, [&] { wentLive = true; }));
+
+    EXPECT_FALSE(wentLive);
+    EXPECT_EQ(readFile(outside), support::stockConfiguration());
+    EXPECT_TRUE(fs::is_symlink(live));
+    EXPECT_EQ(support::configurationFiles(game.system()),
+              std::set<std::string>{"UnrealTournament.ini"});
+#endif
+}
 
 // What the user is told of a journal left alone: the folder, every name, and
 // what to do.
