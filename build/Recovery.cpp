@@ -215,6 +215,12 @@ private:
                 leaveAlone({std::string(game::kSetAside)});
                 return;
             }
+            // The kept file takes the live one's place as its owner's: when
+            // this process cannot give it that owner, nothing is written.
+            if (!platform::canKeepOwner(live_)) {
+                leaveAlone({liveName_});
+                return;
+            }
             writeWhole(copy_, withoutPackageLines(live, entry.package));
             platform::keepOwnerAndMode(copy_, live_);
             entry.backup = freeBackupName();

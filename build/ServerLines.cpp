@@ -2,6 +2,7 @@
 
 #include "build/Configuration.h"
 #include "build/JournalLock.h"
+#include "build/OwnedNames.h"
 #include "build/ServerLinesJournal.h"
 #include "common/Ascii.h"
 #include "common/Fingerprint.h"
@@ -169,24 +170,27 @@ bool finish(const ServerLinesJournal& edit) {
 // its own (a link, a device).
 std::vector<std::string> leftAloneIn(const ServerLinesJournal& edit, const std::string& journalPath,
                                      const std::vector<std::string>& configurations) {
-    std::vector<std::string> leftAlone = unownedNames(edit);
-    if (!leftAlone.empty())
-        return leftAlone;
-    const std::string live = platform::resolvePath(edit.live);
-    const std::string own = platform::joinPath(folderOf(journalPath), game::kConfiguration);
+    std::vector<std::string> leftAlone;
+    const auto leave = [&leftAlone](const std::string& path) {
+        if (std::find(leftAlone.begin(), leftAlone.end(), path) == leftAlone.end())
+            leftAlone.push_back(path);
+    };
     // A configuration deleted on the way has no spelling on disk to tell.
+    const std::string live = platform::resolvePath(edit.live);
     const auto same = [&live](const std::string& path) {
         return equalsIgnoringCase(platform::resolvePath(path), live);
     };
-    bool known = same(own);
+    bool known = !hasDotEntry(edit.live) &&
+                 same(platform::joinPath(folderOf(journalPath), game::kConfiguration));
     for (const std::string& configuration : configurations)
-        known = known || same(configuration);
+        known = known || (!hasDotEntry(edit.live) && same(configuration));
     if (!known)
-        leftAlone.push_back(edit.live);
+        leave(edit.live);
+    for (const std::string& unowned : unownedNames(edit))
+        leave(unowned);
     for (const std::string* path : {&edit.live, &edit.fresh, &edit.backup}) {
-        if (platform::isLinkOrSpecial(*path) &&
-            std::find(leftAlone.begin(), leftAlone.end(), *path) == leftAlone.end())
-            leftAlone.push_back(*path);
+        if (platform::isLinkOrSpecial(*path))
+            leave(*path);
     }
     return leftAlone;
 }

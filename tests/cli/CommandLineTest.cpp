@@ -1,6 +1,9 @@
 // tavrin-cli as a script or a person meets it: started as a process of its
 // own, with its exit code, standard error and standard output.
+#include "build/Recovery.h"
 #include "build/Redirect.h"
+#include "build/ServerLines.h"
+#include "common/Fingerprint.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
@@ -821,6 +824,42 @@ TEST_F(CommandLine, AnotherBuildRunning) {
         EXPECT_FALSE(fs::exists(game_.root() / kName));
         EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
     }
+}
+
+// A journal the game's account planted, naming a file outside the game
+// folder as the configuration and one of its own as the new text: the run
+// replaces nothing, says which names it left alone, and builds nothing.
+TEST_F(CommandLine, APlantedJournalIsLeftAlone) {
+    const fs::path outside = game_.beside("passwd");
+    writeFile(outside, "root:x:0:0:root:/root:/bin/bash\n");
+    const fs::path planted = game_.beside("planted");
+    writeFile(planted, "toor::0:0::/:/bin/sh\n");
+    tavrin::build::ServerLinesJournal edit;
+    edit.live = outside.string();
+    edit.fresh = planted.string();
+    edit.backup = game_.beside("passwd-copia").string();
+    edit.before = tavrin::common::fingerprintOf(readFile(outside));
+    edit.after = tavrin::common::fingerprintOf(readFile(planted));
+    edit.ready = true;
+    writeFile(game_.system() / "tavrin.journal", tavrin::build::serverLinesJournalText(edit));
+
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+
+    EXPECT_EQ(ran.exitCode, 5) << ran.err;
+    tavrin::build::Recovery leftAlone;
+    leftAlone.kind = tavrin::build::Recovery::Kind::LeftAlone;
+    leftAlone.files = {outside.string(), planted.string()};
+    EXPECT_EQ(ran.err.substr(0, ran.err.find("\nNo se ha tocado nada.")),
+              tavrin::recoveryText(leftAlone, game_.system().string())
+                  .substr(0, tavrin::recoveryText(leftAlone, game_.system().string())
+                                 .find("\nNo se ha tocado nada.")));
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(readFile(outside), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_EQ(readFile(planted), "toor::0:0::/:/bin/sh\n");
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_EQ(readFile(game_.system() / "tavrin.journal"),
+              tavrin::build::serverLinesJournalText(edit));
+    EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
 }
 
 // --comprobar leaves no journal behind where there was none.
