@@ -10,8 +10,10 @@
 #include "package/Workspace.h"
 #include "platform/LockedFile.h"
 #include "platform/Process.h"
+#include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 #include "wording/RecoveryText.h"
 
@@ -333,6 +335,59 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Kind::Nothing}),
     [](const auto& row) { return std::string(row.param.title); });
+
+#ifndef _WIN32
+// The per-user configuration of a Linux server is one the edit may have been
+// cut short on: the next start finishes it there, and only there, for the
+// home folder of whoever runs it.
+TEST(PlantedJournalHome, AnEditOfThePerUserConfigurationIsFinishedOnlyInThatHome) {
+    support::VariableGuard homeGuard("HOME");
+    const support::TempDir home;
+    const support::TempDir otherHome;
+    const support::GameFolder game;
+    const std::string tool = platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
+                                                                  : "System64/ucc-bin-amd64";
+    fs::create_directories((game.root() / tool).parent_path());
+    support::placeTool(game.root() / tool);
+    const fs::path toolFolder = game.root() / fs::path(tool).parent_path();
+    const fs::path live = home.path() / ".utpg/System/UnrealTournament.ini";
+    const std::string before = "[Engine.GameEngine]\r\n";
+    const std::string after = "[Engine.GameEngine]\r\nServerPackages=milogo\r\n";
+    writeFile(live, before);
+    writeFile(live.string() + ".tavrin-nuevo", after);
+    writeFile(live.parent_path() / "UnrealTournament-copia-20270103-101500.ini", before);
+    build::ServerLinesJournal edit;
+    edit.live = live.string();
+    edit.fresh = live.string() + ".tavrin-nuevo";
+    edit.backup = (live.parent_path() / "UnrealTournament-copia-20270103-101500.ini").string();
+    edit.before = fingerprintOf(before);
+    edit.after = fingerprintOf(after);
+    edit.ready = true;
+    writeFile(toolFolder / "tavrin.journal", build::serverLinesJournalText(edit));
+    const auto recoveryIn = [&](const fs::path& folder) {
+        for (const build::FolderRecovery& settled :
+             build::recoverInstallation(support::installationIn(game.rootString()))) {
+            if (fs::equivalent(platform::resolvePath(settled.folder), folder))
+                return settled.recovery;
+        }
+        ADD_FAILURE() << "no recovery in " << folder;
+        return build::Recovery{};
+    };
+
+    support::setVariable("HOME", otherHome.str().c_str());
+    const build::Recovery elsewhere = recoveryIn(toolFolder);
+    EXPECT_EQ(elsewhere.kind, Kind::LeftAlone);
+    EXPECT_EQ(elsewhere.files, std::vector<std::string>{live.string()});
+    EXPECT_EQ(readFile(live), before);
+    EXPECT_TRUE(fs::exists(live.string() + ".tavrin-nuevo"));
+
+    support::setVariable("HOME", home.str().c_str());
+    EXPECT_EQ(recoveryIn(toolFolder).kind, Kind::Nothing);
+    EXPECT_EQ(readFile(live), after);
+    EXPECT_FALSE(fs::exists(live.string() + ".tavrin-nuevo"));
+    EXPECT_FALSE(fs::exists(toolFolder / "tavrin.journal"));
+}
+#endif
 
 // A link someone else made to a file of yours is not your arrangement: a
 // build does not write through it.
