@@ -198,6 +198,8 @@ private:
             const std::string live = platform::readWholeFile(live_);
             if (fingerprintOf(live) == *entry.patched) {
                 putBack(entry.users);
+                if (!result_.blocksBuilding())
+                    deleteCopy(entry);
                 return;
             }
             if (fingerprintOf(live) == entry.users) {
@@ -206,7 +208,7 @@ private:
                 // cut short after. The file aside only repeats them.
                 platform::deleteFile(setAside_);
                 result_.kind = Recovery::Kind::PutBack;
-                platform::deleteFile(copy_);
+                deleteCopy(entry);
                 return;
             }
             // The game ran on our copy and changed it: its changes stay,
@@ -235,8 +237,13 @@ private:
             if (result_.blocksBuilding())
                 return;
         }
-        // The copy that never went live holds what the journal recorded.
-        if (holds(copy_, *entry.patched))
+        deleteCopy(entry);
+    }
+
+    // The copy that never went live, or was written through a link, holds
+    // what the journal recorded: only then is it ours.
+    void deleteCopy(const JournalEntry& entry) {
+        if (entry.patched && holds(copy_, *entry.patched))
             platform::deleteFile(copy_);
     }
 
