@@ -471,6 +471,12 @@ SettledEdit settleServerLinesEdit(platform::LockedFile& journal,
             return settled;
     }
     if (edit && edit->ready) {
+        // A new file that does not hold the text written into it before
+        // "ready" is not the edit's: it never takes the configuration's name.
+        if (platform::fileExists(edit->fresh) && !holds(edit->fresh, edit->after)) {
+            settled.leftAlone = {edit->fresh};
+            return settled;
+        }
         // Kept for the next recovery while the new file could not take the
         // configuration's name.
         if (finish(*edit))

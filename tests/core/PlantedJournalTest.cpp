@@ -332,8 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                                (p.system() / "UnrealTournament.ini.tavrin-nuevo").string(),
                                (p.system() / "UnrealTournament-copia-20270103-101500.ini").string(),
                                kUsers, "otro", true);
-                    },
-                    Kind::Nothing}),
+                    }}),
     [](const auto& row) { return std::string(row.param.title); });
 
 #ifndef _WIN32
