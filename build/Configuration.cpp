@@ -37,10 +37,12 @@ void Configuration::writePatchedCopy(const std::string& packageName) const {
     const std::string to = platform::joinPath(folder_, game::kPatchedCopy);
     // The user knows these files by their names; the folder is the game's.
     try {
-        build::writePatchedCopy(from, to, packageName);
         // The copy stands in for the user's file while the tool runs: it is
-        // readable by no more than theirs (a server's holds its passwords).
+        // readable by no more than theirs (a server's holds its passwords),
+        // from before its first byte.
+        platform::OutputFile(to, platform::Creation::ReplaceOwn).close();
         platform::keepOwnerAndMode(to, from);
+        build::writePatchedCopy(from, to, packageName);
     } catch (const platform::IoFailure& failure) {
         const std::string_view name =
             failure.file() == from ? game::kConfiguration : game::kPatchedCopy;

@@ -139,11 +139,15 @@ void writeNew(const std::string& path, std::string_view bytes) {
 
 // The dated copy and the new file are the configuration's to its readers:
 // its owner, its group and its permissions (a server's holds AdminPassword).
+// They are given them while empty, so that no byte is ever readable by more.
 void writeLike(const std::string& path, std::string_view bytes, const std::string& like) {
-    writeNew(path, bytes);
+    writeNew(path, {});
     if (const platform::Status kept = platform::keepOwnerAndMode(path, like); !kept)
         throw platform::IoFailure(platform::IoFailure::Operation::Create, path,
                                   kept.failure().value_or(platform::ErrorKind::Other), 0);
+    platform::OutputFile file(path, platform::Creation::ReplaceOwn);
+    file.write(bytes);
+    file.close();
 }
 
 // The new file takes the configuration's name; each step is found done or
