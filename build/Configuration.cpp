@@ -79,11 +79,14 @@ platform::Status Configuration::swapThroughLink(const std::string& target) {
     bool made = false;
     try {
         const std::string users = platform::readWholeFile(live());
-        platform::OutputFile aside(setAside, platform::Creation::NewFile);
+        // The user's bytes wait in a file as private as theirs from the
+        // start.
+        platform::OutputFile(setAside, platform::Creation::NewFile).close();
         made = true;
+        platform::keepOwnerAndMode(setAside, live());
+        platform::OutputFile aside(setAside, platform::Creation::ReplaceOwn);
         aside.write(users);
         aside.close();
-        platform::keepOwnerAndMode(setAside, live());
         const platform::Status patched =
             platform::replaceContents(target, platform::readWholeFile(copy()));
         if (!patched) {

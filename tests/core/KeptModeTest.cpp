@@ -104,6 +104,33 @@ TEST(KeptMode, TheBuildsPatchedCopyIsAsPrivateAsTheUsersFile) {
     EXPECT_EQ(ownerOf(live), owner);
 }
 
+// A linked configuration: the user's bytes wait aside in a file of their
+// own while the patched copy is written through the link.
+TEST(KeptMode, TheUsersBytesAsideFromALinkedFileStayPrivate) {
+    const support::GameFolder game({support::ToolPlacement::Link});
+    const fs::path target = game.beside("UnrealTournament.ini");
+    writeFile(target, support::stockConfiguration());
+    const Owner owner = makePrivate(target);
+    // The server's account made the link to its own file.
+    const fs::path link = game.system() / "UnrealTournament.ini";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), owner.user, owner.group), 0);
+    support::prepareLogoPackage(game.rootString(), "milogo");
+    fs::perms asideMode{};
+    Owner asideOwner;
+
+    ASSERT_TRUE(support::buildOnce(game.rootString(), "milogo", [&] {
+        asideMode = modeOf(game.system() / "utaux2.ini");
+        asideOwner = ownerOf(game.system() / "utaux2.ini");
+    }));
+
+    EXPECT_EQ(asideMode, kOwnerOnly);
+    EXPECT_EQ(asideOwner, owner);
+    EXPECT_EQ(readFile(target), support::stockConfiguration());
+    EXPECT_EQ(modeOf(target), kOwnerOnly);
+    EXPECT_EQ(ownerOf(target), owner);
+}
+
 // The game changed our copy while the build was killed: the kept file takes
 // the live name with the user's owner and mode, and the user's older file,
 // kept beside it, keeps its own.
