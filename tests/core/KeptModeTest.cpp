@@ -13,8 +13,10 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 #ifndef _WIN32
@@ -102,6 +104,35 @@ TEST(KeptMode, TheBuildsPatchedCopyIsAsPrivateAsTheUsersFile) {
     EXPECT_EQ(readFile(live), support::stockConfiguration());
     EXPECT_EQ(modeOf(live), kOwnerOnly);
     EXPECT_EQ(ownerOf(live), owner);
+}
+
+// Run by another user, who may write the file but cannot give a new one its
+// owner: the edit says so and writes nothing, rather than hand root's file to
+// that user.
+TEST(KeptModeDeathTest, AFileWhoseOwnerCannotBeKeptIsLeftAsItIs) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run a part of the test as another user";
+    const support::GameFolder game;
+    game.writeConfiguration(kServer);
+    const fs::path live = game.system() / "UnrealTournament.ini";
+    for (const fs::path& folder : {game.root(), game.system()})
+        fs::permissions(folder, fs::perms::all);
+    fs::permissions(live, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                              fs::perms::others_write);
+    const auto installation = support::installationIn(game.rootString());
+
+    EXPECT_EXIT(
+        {
+            if (::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0)
+                std::_Exit(2);
+            const build::ServerLinesOutcome outcome =
+                build::addServerLines({installation, live.string(), "milogo", {}});
+            std::_Exit(outcome.result == build::ServerLinesOutcome::Result::OwnerNotKept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(live), kServer);
+    EXPECT_EQ(ownerOf(live), (Owner{0, 0}));
+    EXPECT_EQ(support::entries(game.system()), std::set<std::string>{"UnrealTournament.ini"});
 }
 
 // A linked configuration: the user's bytes wait aside in a file of their
