@@ -134,7 +134,16 @@ TEST_P(PlantedJournal, LeavesEveryFileOutsideAndTheGameFolderAsTheyWere) {
     fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write);
     writeFile(game.beside("planted.ini"), kPlanted);
     const Planted planted{game, outside};
+#ifdef _WIN32
+    // Links to files are a privilege there.
+    try {
+        row.plant(planted);
+    } catch (const fs::filesystem_error& error) {
+        GTEST_SKIP() << error.what();
+    }
+#else
     row.plant(planted);
+#endif
 #ifndef _WIN32
     if (row.foreignLink) {
         for (const auto& entry : fs::directory_iterator(game.system())) {
