@@ -223,8 +223,9 @@ private:
                 leaveAlone({liveName_});
                 return;
             }
-            writeWhole(copy_, withoutPackageLines(live, entry.package));
+            writeWhole(copy_, {});
             platform::keepOwnerAndMode(copy_, live_);
+            writeWhole(copy_, withoutPackageLines(live, entry.package));
             entry.backup = freeBackupName();
             journal_.append(backupLine(*entry.backup));
         }
