@@ -3,6 +3,7 @@
 #include "build/Recovery.h"
 #include "build/Redirect.h"
 #include "build/ServerLines.h"
+#include "build/SwapJournal.h"
 #include "common/Fingerprint.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
@@ -902,6 +903,43 @@ TEST_F(CommandLine, AGameRunningFromTheFolder) {
     ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
     EXPECT_EQ(ran.exitCode, 0) << ran.err;
     EXPECT_EQ(ran.out, serverLines());
+}
+
+// A build was killed and the server was started again meanwhile: the start
+// puts nothing back while it runs (it would write its copy back over it),
+// says so, and the next run once it has ended does.
+TEST_F(CommandLine, AStartWhileTheGameRunsLeavesTheRecovery) {
+    const std::string patched = "[Editor.EditorEngine]\r\nEditPackages=milogo\r\n";
+    writeFile(game_.system() / "utaux2.ini", stock_);
+    writeFile(configuration(), patched);
+    tavrin::build::JournalEntry entry;
+    entry.package = kName;
+    entry.liveName = "UnrealTournament.ini";
+    entry.users = tavrin::common::fingerprintOf(stock_);
+    entry.patched = tavrin::common::fingerprintOf(patched);
+    writeFile(game_.system() / "tavrin.journal", tavrin::build::journalText(entry));
+    const fs::path server = game_.system() / fs::path(SERVER_STANDIN).filename();
+    fs::copy_file(SERVER_STANDIN, server);
+    const fs::path stop = game_.beside("stop-the-server");
+    tavrin::platform::Process running;
+    ASSERT_TRUE(running.start(server.string(), {stop.string()}, game_.system().string()));
+
+    Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+
+    EXPECT_EQ(ran.exitCode, 6) << ran.err;
+    EXPECT_EQ(ran.firstErrorLine(),
+              "Una compilación anterior dejó a medias la configuración de la carpeta " +
+                  game_.system().string() + ", pero no se ha arreglado ahora.");
+    EXPECT_EQ(readFile(configuration()), patched);
+    EXPECT_EQ(readFile(game_.system() / "utaux2.ini"), stock_);
+    EXPECT_TRUE(fs::exists(game_.system() / "tavrin.journal"));
+
+    writeFile(stop, "");
+    ASSERT_TRUE(running.waitForEnd(std::chrono::seconds(60)));
+    ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_FALSE(fs::exists(game_.system() / "utaux2.ini"));
 }
 
 // --uz: NAME.u.uz beside NAME.u, made by the tool; standard output keeps
