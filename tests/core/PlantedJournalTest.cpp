@@ -425,6 +425,54 @@ TEST(PlantedLink, ABuildDoesNotWriteThroughALinkOfAnotherOwner) {
 #endif
 }
 
+// The names an edit gives its files, as the journal holds them: those it
+// makes when the first ones are taken too, and none that leaves the
+// configuration's folder.
+struct EditNames {
+    const char* title;
+    std::string fresh;
+    std::string backup;
+    bool owned;
+};
+
+void PrintTo(const EditNames& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class EditJournalNames : public ::testing::TestWithParam<EditNames> {};
+
+TEST_P(EditJournalNames, AreTheEditsOwnOrNamed) {
+    const EditNames& row = GetParam();
+    build::ServerLinesJournal edit;
+    edit.live = "/srv/ut/System64/UnrealTournament.ini";
+    edit.fresh = "/srv/ut/System64/" + row.fresh;
+    edit.backup = "/srv/ut/System64/" + row.backup;
+    const std::vector<std::string> unowned = build::unownedNames(edit);
+    EXPECT_EQ(unowned.empty(), row.owned) << ::testing::PrintToString(unowned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, EditJournalNames,
+    ::testing::Values(EditNames{"First", "UnrealTournament.ini.tavrin-nuevo",
+                                "UnrealTournament-copia-20270103-101500.ini", true},
+                      EditNames{"Taken", "UnrealTournament.ini-2.tavrin-nuevo",
+                                "UnrealTournament-copia-20270103-101500-12.ini", true},
+                      EditNames{"OtherCase", "unrealtournament.ini.TAVRIN-NUEVO",
+                                "unrealtournament-COPIA-20270103-101500.INI", true},
+                      EditNames{"NewFileOfAnotherName", "passwd.tavrin-nuevo",
+                                "UnrealTournament-copia-20270103-101500.ini", false},
+                      EditNames{"NewFileNumberedWrong", "UnrealTournament.ini-x.tavrin-nuevo",
+                                "UnrealTournament-copia-20270103-101500.ini", false},
+                      EditNames{"CopyOfAnotherName", "UnrealTournament.ini.tavrin-nuevo", "shadow",
+                                false},
+                      EditNames{"CopyUpOne", "UnrealTournament.ini.tavrin-nuevo",
+                                "../UnrealTournament-copia-1.ini", false},
+                      EditNames{"NewFileInAFolder", "System/UnrealTournament.ini.tavrin-nuevo",
+                                "UnrealTournament-copia-1.ini", false},
+                      EditNames{"CopyWithABackslash", "UnrealTournament.ini.tavrin-nuevo",
+                                "..\\UnrealTournament-copia-1.ini", false}),
+    [](const auto& row) { return std::string(row.param.title); });
+
 // What the user is told of a journal left alone: the folder, every name, and
 // what to do.
 TEST(PlantedJournalWords, NameWhatWasLeftAlone) {
