@@ -2,6 +2,7 @@
 
 #include "build/Configuration.h"
 #include "build/JournalLock.h"
+#include "build/ServerLines.h"
 #include "build/SwapJournal.h"
 #include "build/ToolLog.h"
 #include "game/GameLayout.h"
@@ -114,7 +115,9 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     }
 
     try {
-        outcome.recovery = recoverConfiguration(toolFolder, journal);
+        outcome.recovery =
+            recoverConfiguration(toolFolder, journal, datedBackupName,
+                                 serverConfigurationFiles(request.game, platform::homeFolder()));
     } catch (const platform::IoFailure& failure) {
         return failed(failure);
     }

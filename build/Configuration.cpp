@@ -37,6 +37,11 @@ void Configuration::writePatchedCopy(const std::string& packageName) const {
     const std::string to = platform::joinPath(folder_, game::kPatchedCopy);
     // The user knows these files by their names; the folder is the game's.
     try {
+        // The copy stands in for the user's file while the tool runs: it is
+        // readable by no more than theirs (a server's holds its passwords),
+        // from before its first byte.
+        platform::OutputFile(to, platform::Creation::ReplaceOwn).close();
+        platform::keepOwnerAndMode(to, from);
         build::writePatchedCopy(from, to, packageName);
     } catch (const platform::IoFailure& failure) {
         const std::string_view name =
@@ -51,8 +56,13 @@ std::string Configuration::linkedTarget() const {
 }
 
 platform::Status Configuration::swapIn() {
-    if (const std::string target = linkedTarget(); !target.empty())
+    // A link is written through only as its owner's own arrangement: one made
+    // by someone else to a file of yours would have you write that file.
+    if (const std::string target = linkedTarget(); !target.empty()) {
+        if (!platform::sameOwner(live(), target))
+            return platform::Status(platform::ErrorKind::UnexpectedLink);
         return swapThroughLink(target);
+    }
     // The patched copy goes live under the user's spelling of the name, which
     // is the one restore() then gives back to the user's file.
     const std::string liveName = live();
@@ -69,8 +79,12 @@ platform::Status Configuration::swapThroughLink(const std::string& target) {
     bool made = false;
     try {
         const std::string users = platform::readWholeFile(live());
-        platform::OutputFile aside(setAside, platform::Creation::NewFile);
+        // The user's bytes wait in a file as private as theirs from the
+        // start.
+        platform::OutputFile(setAside, platform::Creation::NewFile).close();
         made = true;
+        platform::keepOwnerAndMode(setAside, live());
+        platform::OutputFile aside(setAside, platform::Creation::ReplaceOwn);
         aside.write(users);
         aside.close();
         const platform::Status patched =

@@ -3,10 +3,13 @@
 #include "build/ConfigFormat.h"
 #include "build/ConfigPatch.h"
 #include "build/Configuration.h"
+#include "build/OwnedNames.h"
 #include "build/ServerLines.h"
 #include "build/SwapJournal.h"
 #include "common/Lines.h"
 #include "game/GamePaths.h"
+#include "package/Sources.h"
+#include "package/Workspace.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 
@@ -45,18 +48,42 @@ std::string patched(std::string_view users, const std::string& package) {
     return out;
 }
 
+bool holds(const std::string& path, const Fingerprint& print) {
+    return platform::fileExists(path) && !platform::isLinkOrSpecial(path) &&
+           fingerprintOf(platform::readWholeFile(path)) == print;
+}
+
+// What of a build's journal names anything but the program's own: the live
+// configuration's spelling, the dated copy's name and the package, each
+// only ever one entry of the folder.
+std::vector<std::string> unownedNames(const JournalEntry& entry) {
+    std::vector<std::string> unowned;
+    if (!isPlainName(entry.liveName) || !isConfigurationName(entry.liveName))
+        unowned.push_back(entry.liveName);
+    if (entry.backup && !isBackupNameOf(*entry.backup, game::kConfigurationSpelling))
+        unowned.push_back(*entry.backup);
+    if (!package::isValidPackageName(entry.package))
+        unowned.push_back(entry.package);
+    return unowned;
+}
+
 class Recoverer {
 public:
-    Recoverer(const std::string& folder, platform::LockedFile& journal, const BackupNamer& namer)
+    Recoverer(const std::string& folder, platform::LockedFile& journal, const BackupNamer& namer,
+              const std::vector<std::string>& serverConfigurations)
         : folder_(folder), journal_(journal), namer_(namer),
+          serverConfigurations_(serverConfigurations),
           setAside_(platform::joinPath(folder, game::kSetAside)),
           copy_(platform::joinPath(folder, game::kPatchedCopy)) {}
 
     Recovery run() {
         // An edit of the server's configuration cut short is finished first:
         // it holds the same lock and journal as a build, never at once.
-        if (settleServerLinesEdit(journal_))
+        if (const SettledEdit edit = settleServerLinesEdit(journal_, serverConfigurations_)) {
+            if (!edit.leftAlone.empty())
+                leaveAlone(edit.leftAlone);
             return result_;
+        }
         const std::vector<std::string> spellings =
             platform::existingNames(platform::joinPath(folder_, game::kConfiguration));
         if (spellings.size() > 1) {
@@ -66,12 +93,20 @@ public:
         }
         const std::string text = journal_.contents();
         const std::optional<JournalEntry> entry = parseJournal(text);
+        if (entry) {
+            if (const std::vector<std::string> unowned = unownedNames(*entry); !unowned.empty()) {
+                leaveAlone(unowned);
+                return result_;
+            }
+        }
         liveName_ = spellings.empty()
                         ? (entry ? entry->liveName : std::string(game::kConfigurationSpelling))
                         : spellings.front();
         result_.live = liveName_;
         live_ = platform::joinPath(folder_, liveName_);
         linked_ = platform::linkedFile(live_);
+        if (!mayWorkHere(entry))
+            return result_;
 
         if (entry) {
             result_.package = entry->package;
@@ -81,13 +116,16 @@ public:
             settle(*entry);
             // The tool may have been cut off while it wrote the package: a
             // NAME.u here is that build's, as the package step refuses a
-            // name whose NAME.u exists, and it may be half written.
-            if (!result_.blocksBuilding())
+            // name whose NAME.u exists, and it may be half written. Only
+            // while a file the journal recorded in the package folder is
+            // there, as they are until the user's file is back: else the
+            // journal is not this folder's build's.
+            if (!result_.blocksBuilding() && packageStands(*entry))
                 platform::deleteFile(platform::joinPath(folder_, entry->package + ".u"));
         } else {
             // No journal, or one whose build never moved a file: a copy it
-            // may have begun is ours when it wrote anything down.
-            if (!text.empty())
+            // may have begun is ours when it wrote its entry down.
+            if (entry)
                 platform::deleteFile(copy_);
             // The tool was writing a configuration where there was none:
             // whatever it left may be cut short, and it writes it again.
@@ -102,36 +140,121 @@ public:
     }
 
 private:
+    void leaveAlone(std::vector<std::string> files) {
+        result_.kind = Recovery::Kind::LeftAlone;
+        result_.files = std::move(files);
+    }
+
+    // The set-aside file, the copy and the dated copy are files of the
+    // folder, never links; a live link is written through only when it is
+    // the owner's own arrangement: a link and the file it leads to of one
+    // owner. Looked at only when there is something to settle.
+    bool mayWorkHere(const std::optional<JournalEntry>& entry) {
+        const bool moved = (entry && entry->patched) || platform::fileExists(setAside_);
+        if (!moved)
+            return true;
+        std::vector<std::string> refused;
+        if (entry) {
+            for (const std::string_view name : {game::kSetAside, game::kPatchedCopy}) {
+                if (platform::isLinkOrSpecial(platform::joinPath(folder_, name)))
+                    refused.emplace_back(name);
+            }
+            if (entry->backup &&
+                platform::isLinkOrSpecial(platform::joinPath(folder_, *entry->backup)))
+                refused.push_back(*entry->backup);
+        }
+        if (!linked_.empty() && !platform::sameOwner(live_, linked_))
+            refused.push_back(liveName_ + " -> " + linked_);
+        if (refused.empty())
+            return true;
+        leaveAlone(std::move(refused));
+        return false;
+    }
+
+    // A file the journal recorded in the package's folder (a medium or a
+    // source, at its fixed place) still holds what was written, reached
+    // through no link: the package folder beside this tool's folder is that
+    // build's.
+    bool packageStands(const JournalEntry& entry) const {
+        const game::PackagePaths package(folderPartOf(folder_), entry.package);
+        std::vector<std::string> places{package::logoPlace(), package::audioPlace()};
+        for (const std::string_view name : package::sourceFileNames())
+            places.push_back(package::sourcePlace(name));
+        if (platform::isLinkOrSpecial(package.folder()))
+            return false;
+        for (const std::string& place : places) {
+            const auto recorded = entry.packageFiles.find(place);
+            const std::string path = platform::joinPath(package.folder(), place);
+            if (recorded != entry.packageFiles.end() &&
+                !platform::isLinkOrSpecial(std::string(folderPartOf(path))) &&
+                holds(path, recorded->second))
+                return true;
+        }
+        return false;
+    }
+
     void settle(JournalEntry entry) {
         if (!entry.backup && platform::fileExists(setAside_) && platform::fileExists(live_)) {
             const std::string live = platform::readWholeFile(live_);
             if (fingerprintOf(live) == *entry.patched) {
-                putBack();
-            } else if (fingerprintOf(live) == entry.users) {
+                putBack(entry.users);
+                if (!result_.blocksBuilding())
+                    deleteCopy(entry);
+                return;
+            }
+            if (fingerprintOf(live) == entry.users) {
                 // The user's bytes are live already: a swap through a link
                 // cut short before the linked file was written, or a put-back
                 // cut short after. The file aside only repeats them.
                 platform::deleteFile(setAside_);
                 result_.kind = Recovery::Kind::PutBack;
-            } else {
-                // The game ran on our copy and changed it: its changes stay.
-                writeWhole(copy_, withoutPackageLines(live, entry.package));
-                entry.backup = freeBackupName();
-                journal_.append(backupLine(*entry.backup));
+                deleteCopy(entry);
+                return;
             }
+            // The game ran on our copy and changed it: its changes stay,
+            // when the file aside is the user's the journal recorded.
+            if (!holds(setAside_, entry.users)) {
+                leaveAlone({std::string(game::kSetAside)});
+                return;
+            }
+            // The kept file takes the live one's place as its owner's: when
+            // this process cannot give it that owner, nothing is written.
+            if (!platform::canKeepOwner(live_)) {
+                leaveAlone({liveName_});
+                return;
+            }
+            writeWhole(copy_, {});
+            platform::keepOwnerAndMode(copy_, live_);
+            writeWhole(copy_, withoutPackageLines(live, entry.package));
+            entry.backup = freeBackupName();
+            journal_.append(backupLine(*entry.backup));
         }
         if (entry.backup) {
             keepChanges(entry);
             return;
         }
-        if (platform::fileExists(setAside_))
-            putBack();
-        platform::deleteFile(copy_);
+        if (platform::fileExists(setAside_)) {
+            putBack(entry.users);
+            if (result_.blocksBuilding())
+                return;
+        }
+        deleteCopy(entry);
+    }
+
+    // The copy that never went live, or was written through a link, holds
+    // what the journal recorded: only then is it ours.
+    void deleteCopy(const JournalEntry& entry) {
+        if (entry.patched && holds(copy_, *entry.patched))
+            platform::deleteFile(copy_);
     }
 
     // The user's file takes the live name again; a linked file takes its
-    // bytes, and the link stays.
-    void putBack() {
+    // bytes, and the link stays. Only the file the journal recorded.
+    void putBack(const std::optional<Fingerprint>& users) {
+        if (users && !holds(setAside_, *users)) {
+            leaveAlone({std::string(game::kSetAside)});
+            return;
+        }
         result_.kind = Recovery::Kind::PutBack;
         if (!linked_.empty()) {
             putBackThroughLink(folder_, linked_);
@@ -142,9 +265,24 @@ private:
     }
 
     // The cleaned live file is complete in the copy before the journal names
-    // the backup; from there on each step is found done or done again.
+    // the backup; from there on each step is found done or done again. The
+    // copy takes the live file's place only while it is that file without
+    // the build's line, or already is the live file.
     void keepChanges(const JournalEntry& entry) {
         const std::string backup = platform::joinPath(folder_, *entry.backup);
+        if (platform::fileExists(setAside_) && !holds(setAside_, entry.users)) {
+            leaveAlone({std::string(game::kSetAside)});
+            return;
+        }
+        const std::string target = linked_.empty() ? live_ : linked_;
+        if (platform::fileExists(copy_) && platform::fileExists(target)) {
+            const std::string copy = platform::readWholeFile(copy_);
+            const std::string live = platform::readWholeFile(target);
+            if (copy != live && copy != withoutPackageLines(live, entry.package)) {
+                leaveAlone({std::string(game::kPatchedCopy)});
+                return;
+            }
+        }
         if (platform::fileExists(setAside_))
             platform::renameFile(setAside_, backup);
         if (platform::fileExists(copy_) && !linked_.empty()) {
@@ -190,7 +328,7 @@ private:
             const std::string live = platform::readWholeFile(live_);
             const std::string users = platform::readWholeFile(setAside_);
             if (live == patched(users, packageAfterAnchor(live).value_or(std::string()))) {
-                putBack();
+                putBack(std::nullopt);
             } else {
                 result_.kind = Recovery::Kind::UnknownSetAside;
                 result_.files = {liveName_, std::string(game::kSetAside)};
@@ -206,6 +344,7 @@ private:
     const std::string& folder_;
     platform::LockedFile& journal_;
     const BackupNamer& namer_;
+    const std::vector<std::string>& serverConfigurations_;
     const std::string setAside_;
     const std::string copy_;
     std::string liveName_;
@@ -229,11 +368,13 @@ std::string datedBackupName(const std::string& live) {
 }
 
 Recovery recoverConfiguration(const std::string& folder, platform::LockedFile& journal,
-                              const BackupNamer& namer) {
-    return Recoverer(folder, journal, namer).run();
+                              const BackupNamer& namer,
+                              const std::vector<std::string>& serverConfigurations) {
+    return Recoverer(folder, journal, namer, serverConfigurations).run();
 }
 
-Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer) {
+Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer,
+                        const std::vector<std::string>& serverConfigurations) {
     const std::string journalPath = platform::joinPath(folder, game::kJournal);
     if (!platform::fileExists(journalPath) &&
         !platform::fileExists(platform::joinPath(folder, game::kSetAside)))
@@ -241,7 +382,7 @@ Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer) {
     platform::LockedFile journal(journalPath);
     if (!journal.held())
         return {};
-    Recovery recovery = recoverConfiguration(folder, journal, namer);
+    Recovery recovery = recoverConfiguration(folder, journal, namer, serverConfigurations);
     if (journal.contents().empty())
         journal.removeAndRelease();
     return recovery;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "build/RunningGame.h"
 #include "common/Fingerprint.h"
 #include "platform/LockedFile.h"
 
@@ -30,6 +31,18 @@ struct Recovery {
         // More than one spelling of the configuration's name: which one the
         // game reads cannot be told.
         ManySpellings,
+        // The journal names what is not the program's own to change (a path
+        // outside the folder, through a link, another name, another user's
+        // file behind a link) or files that no longer hold what it recorded:
+        // `files` says which. Nothing was touched, the journal included.
+        LeftAlone,
+        // At start-up, what an interrupted build left was not looked at: the
+        // game runs from its folder (`runningGame`) and would write its
+        // configuration back over the recovery's, or another build holds the
+        // folder and settles it itself. Nothing was touched; a later start or
+        // the next build settles it.
+        GameRunning,
+        Busy,
     };
     Kind kind = Kind::Nothing;
     // The live configuration's name, in the folder.
@@ -44,11 +57,13 @@ struct Recovery {
     // What the interrupted build wrote into its package folder, as its
     // journal says: the only files a clean-up of that folder may delete.
     std::map<std::string, common::Fingerprint> packageFiles;
+    // Kind::GameRunning: the programs that run from the game folder.
+    RunningGame runningGame;
 
     // Nothing was changed and no build may run until the user has looked.
     bool blocksBuilding() const {
         return kind == Kind::UnknownSetAside || kind == Kind::UnknownCopy ||
-               kind == Kind::ManySpellings;
+               kind == Kind::ManySpellings || kind == Kind::LeftAlone;
     }
 };
 
@@ -61,15 +76,21 @@ std::string datedBackupName(const std::string& live);
 // `folder`, a tool's folder (BASE\System, BASE\System64...), by what its journal says (a NAME.u its
 // tool may have left half written included), then empties the journal. Every step can be cut short
 // by a crash and done again from the start: nothing of the user's is lost on the way. A kind that
-// blocks building changes nothing, the journal included.
+// blocks building changes nothing, the journal included. The journal is read as whoever can write
+// the folder wrote it: only the fixed names of the folder's configuration files, a valid package's
+// NAME.u and the files the journal recorded the contents of are acted on; the server's
+// configurations an edit of them may be settled on are `serverConfigurations`
+// (serverConfigurationFiles()) and the folder's own.
 Recovery recoverConfiguration(const std::string& folder, platform::LockedFile& journal,
-                              const BackupNamer& namer = datedBackupName);
+                              const BackupNamer& namer = datedBackupName,
+                              const std::vector<std::string>& serverConfigurations = {});
 
 // At start-up: when `folder` shows what an interrupted build leaves (its
 // journal, or the user's file set aside) and no build is running there, the
 // same recovery; the journal is removed afterwards. A folder another build
 // holds is left to it.
-Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer = datedBackupName);
+Recovery recoverAtStart(const std::string& folder, const BackupNamer& namer = datedBackupName,
+                        const std::vector<std::string>& serverConfigurations = {});
 
 // The live file `bytes` without the lines a build of `package` inserted: an
 // "EditPackages=" + package line right after an "EditPackages=UTBrowser"

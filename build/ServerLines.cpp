@@ -2,6 +2,8 @@
 
 #include "build/Configuration.h"
 #include "build/JournalLock.h"
+#include "build/OwnedNames.h"
+#include "build/ServerLinesJournal.h"
 #include "common/Ascii.h"
 #include "common/Fingerprint.h"
 #include "common/Lines.h"
@@ -10,6 +12,7 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 
@@ -20,21 +23,11 @@ namespace {
 using common::equalsIgnoringCase;
 using common::Fingerprint;
 using common::fingerprintOf;
-using common::fingerprintText;
-using common::parseFingerprint;
 using common::startsWithIgnoringCase;
 
 constexpr std::string_view kPackagesKey = "ServerPackages=";
 constexpr std::string_view kActorsKey = "ServerActors=";
 constexpr std::string_view kSplashNotify = ".SplashNotify";
-
-// The journal of an edit, in the builds' journal file: a build's recovery
-// never mistakes it for its own, whose first line differs.
-constexpr std::string_view kJournalHeader = "tavrin server lines 1";
-constexpr std::string_view kJournalClosing = "end";
-// Written once the copy and the new file are complete: from then on the edit
-// is finished, never undone.
-constexpr std::string_view kReady = "ready";
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -116,49 +109,6 @@ std::string_view usualEnd(const std::vector<common::Line>& lines) {
     return "\r\n";
 }
 
-// The journal's lines; a last line without its end was cut short and counts
-// for nothing.
-std::vector<std::string_view> journalLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-std::optional<ServerLinesJournal> parseServerLinesJournal(std::string_view text) {
-    const std::vector<std::string_view> lines = journalLines(text);
-    if (lines.size() < 7 || lines[0] != kJournalHeader || lines[6] != kJournalClosing)
-        return std::nullopt;
-    const auto field = [&](std::size_t at, std::string_view key) -> std::optional<std::string> {
-        const std::string_view line = lines[at];
-        if (line.size() <= key.size() || line.substr(0, key.size()) != key ||
-            line[key.size()] != ' ')
-            return std::nullopt;
-        return std::string(line.substr(key.size() + 1));
-    };
-    ServerLinesJournal edit;
-    const auto live = field(1, "live");
-    const auto fresh = field(2, "new");
-    const auto backup = field(3, "backup");
-    const auto before = field(4, "before");
-    const auto after = field(5, "after");
-    if (!live || !fresh || !backup || !before || !after)
-        return std::nullopt;
-    const auto beforePrint = parseFingerprint(*before);
-    const auto afterPrint = parseFingerprint(*after);
-    if (!beforePrint || !afterPrint)
-        return std::nullopt;
-    edit.live = *live;
-    edit.fresh = *fresh;
-    edit.backup = *backup;
-    edit.before = *beforePrint;
-    edit.after = *afterPrint;
-    edit.ready = std::find(lines.begin() + 7, lines.end(), kReady) != lines.end();
-    return edit;
-}
-
 bool holds(const std::string& path, const Fingerprint& print) {
     return platform::fileExists(path) && !platform::isLinkOrSpecial(path) &&
            fingerprintOf(platform::readWholeFile(path)) == print;
@@ -187,17 +137,30 @@ void writeNew(const std::string& path, std::string_view bytes) {
     file.close();
 }
 
+// The dated copy and the new file are the configuration's to its readers:
+// its owner, its group and its permissions (a server's holds AdminPassword).
+// They are given them while empty, so that no byte is ever readable by more.
+void writeLike(const std::string& path, std::string_view bytes, const std::string& like) {
+    writeNew(path, {});
+    if (const platform::Status kept = platform::keepOwnerAndMode(path, like); !kept)
+        throw platform::IoFailure(platform::IoFailure::Operation::Create, path,
+                                  kept.failure().value_or(platform::ErrorKind::Other), 0);
+    platform::OutputFile file(path, platform::Creation::ReplaceOwn);
+    file.write(bytes);
+    file.close();
+}
+
 // The new file takes the configuration's name; each step is found done or
-// done again by the next recovery.
+// done again by the next recovery. Only a new file that holds the new text
+// takes it, and only the old text is deleted for it.
 bool finish(const ServerLinesJournal& edit) {
-    if (!platform::fileExists(edit.fresh))
+    if (!platform::fileExists(edit.fresh) || !holds(edit.fresh, edit.after))
         return true;
     if (platform::fileExists(edit.live)) {
         // A configuration that is neither the old one nor the new one was
         // written by someone else since: theirs stays, our new file goes.
         if (!holds(edit.live, edit.before)) {
-            if (holds(edit.fresh, edit.after))
-                platform::deleteFile(edit.fresh);
+            platform::deleteFile(edit.fresh);
             return true;
         }
         if (!platform::deleteFile(edit.live))
@@ -206,26 +169,37 @@ bool finish(const ServerLinesJournal& edit) {
     return static_cast<bool>(platform::renameFile(edit.fresh, edit.live));
 }
 
+// The journal's names a recovery leaves alone: those the edit does not give,
+// a configuration it was not started on, and any entry that is not a file of
+// its own (a link, a device).
+std::vector<std::string> leftAloneIn(const ServerLinesJournal& edit, const std::string& journalPath,
+                                     const std::vector<std::string>& configurations) {
+    std::vector<std::string> leftAlone;
+    const auto leave = [&leftAlone](const std::string& path) {
+        if (std::find(leftAlone.begin(), leftAlone.end(), path) == leftAlone.end())
+            leftAlone.push_back(path);
+    };
+    // A configuration deleted on the way has no spelling on disk to tell.
+    const std::string live = platform::resolvePath(edit.live);
+    const auto same = [&live](const std::string& path) {
+        return equalsIgnoringCase(platform::resolvePath(path), live);
+    };
+    bool known = !hasDotEntry(edit.live) &&
+                 same(platform::joinPath(folderOf(journalPath), game::kConfiguration));
+    for (const std::string& configuration : configurations)
+        known = known || (!hasDotEntry(edit.live) && same(configuration));
+    if (!known)
+        leave(edit.live);
+    for (const std::string& unowned : unownedNames(edit))
+        leave(unowned);
+    for (const std::string* path : {&edit.live, &edit.fresh, &edit.backup}) {
+        if (platform::isLinkOrSpecial(*path))
+            leave(*path);
+    }
+    return leftAlone;
+}
+
 } // namespace
-
-std::string serverLinesJournalText(const ServerLinesJournal& edit) {
-    std::string text(kJournalHeader);
-    text += "\nlive " + edit.live;
-    text += "\nnew " + edit.fresh;
-    text += "\nbackup " + edit.backup;
-    text += "\nbefore " + fingerprintText(edit.before);
-    text += "\nafter " + fingerprintText(edit.after);
-    text += "\n";
-    text += kJournalClosing;
-    text += "\n";
-    if (edit.ready)
-        text += serverLinesReadyLine();
-    return text;
-}
-
-std::string serverLinesReadyLine() {
-    return std::string(kReady) + "\n";
-}
 
 ServerLinesText withServerLines(std::string_view bytes, const std::string& name,
                                 const std::vector<std::string>& replacing) {
@@ -394,9 +368,16 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
         return outcome;
     }
 
+    // The files an edit cut short may have been begun on: those a server may
+    // read, and the one this edit is asked for.
+    std::vector<std::string> knownConfigurations =
+        serverConfigurationFiles(request.game, platform::homeFolder());
+    knownConfigurations.push_back(request.configuration);
+
     try {
         if (!journal.contents().empty()) {
-            outcome.recovery = recoverConfiguration(toolFolder, journal, namer);
+            outcome.recovery =
+                recoverConfiguration(toolFolder, journal, namer, knownConfigurations);
             if (outcome.recovery.blocksBuilding()) {
                 outcome.result = Result::Blocked;
                 return outcome;
@@ -416,6 +397,12 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
         if (platform::isLinkOrSpecial(live)) {
             return failed(platform::IoFailure(platform::IoFailure::Operation::Open, live,
                                               platform::ErrorKind::UnexpectedLink, 0));
+        }
+        // The new file would be the runner's: a file of another user's is
+        // left as it is, before anything is written.
+        if (!platform::canKeepOwner(live)) {
+            outcome.result = Result::OwnerNotKept;
+            return outcome;
         }
         const std::string before = platform::readWholeFile(live);
         ServerLinesText edited = withServerLines(before, request.name, request.replacing);
@@ -446,8 +433,8 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
         // Written down before either file is made: a crash before "ready"
         // takes back only files that hold what was written.
         journal.replace(serverLinesJournalText(edit));
-        writeNew(edit.backup, before);
-        writeNew(edit.fresh, edited.text);
+        writeLike(edit.backup, before, live);
+        writeLike(edit.fresh, edited.text, live);
         journal.append(serverLinesReadyLine());
         if (!finish(edit)) {
             // Left for the next start to finish, with the journal that says
@@ -464,7 +451,7 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
         try {
             if (const auto edit = parseServerLinesJournal(journal.contents());
                 !edit || !edit->ready)
-                settleServerLinesEdit(journal);
+                settleServerLinesEdit(journal, knownConfigurations);
         } catch (const platform::IoFailure&) {
             // The next recovery settles it.
         }
@@ -472,27 +459,40 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
     }
 }
 
-bool settleServerLinesEdit(platform::LockedFile& journal) {
+SettledEdit settleServerLinesEdit(platform::LockedFile& journal,
+                                  const std::vector<std::string>& configurations) {
     // Another's journal, or one cut short in its first line, before anything
     // of an edit was made: not ours to settle.
     const std::string text = journal.contents();
-    const std::vector<std::string_view> lines = journalLines(text);
-    if (lines.empty() || lines[0] != kJournalHeader)
-        return false;
+    SettledEdit settled;
+    if (!isServerLinesJournal(text))
+        return settled;
+    settled.edit = true;
     const std::optional<ServerLinesJournal> edit = parseServerLinesJournal(text);
+    if (edit) {
+        settled.leftAlone = leftAloneIn(*edit, journal.path(), configurations);
+        if (!settled.leftAlone.empty())
+            return settled;
+    }
     if (edit && edit->ready) {
+        // A new file that does not hold the text written into it before
+        // "ready" is not the edit's: it never takes the configuration's name.
+        if (platform::fileExists(edit->fresh) && !holds(edit->fresh, edit->after)) {
+            settled.leftAlone = {edit->fresh};
+            return settled;
+        }
         // Kept for the next recovery while the new file could not take the
         // configuration's name.
         if (finish(*edit))
             journal.replace({});
-        return true;
+        return settled;
     }
     if (edit && holds(edit->fresh, edit->after))
         platform::deleteFile(edit->fresh);
     if (edit && holds(edit->backup, edit->before))
         platform::deleteFile(edit->backup);
     journal.replace({});
-    return true;
+    return settled;
 }
 
 std::string freePackageName(const game::GamePaths& game, const std::string& name) {

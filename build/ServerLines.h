@@ -2,6 +2,7 @@
 
 #include "build/Recovery.h"
 #include "build/RunningGame.h"
+#include "build/ServerLinesJournal.h"
 #include "common/Fingerprint.h"
 #include "game/Installation.h"
 #include "platform/IoFailure.h"
@@ -78,6 +79,9 @@ struct ServerLinesOutcome {
         Blocked,         // what an interrupted build left needs the user's eye: see `recovery`
         IoFailed,        // a file could not be read or written: see `ioFailure`
         GameRunning,     // the game runs from its folder: see `runningGame`; nothing was done
+        // The file is another user's, and this process cannot give a new one
+        // that owner: nothing was written.
+        OwnerNotKept,
     };
     Result result = Result::NoConfiguration;
     // The configuration as it is spelled on disk, and the dated copy of it as
@@ -105,31 +109,23 @@ struct ServerLinesOutcome {
 ServerLinesOutcome addServerLines(const ServerLinesRequest& request,
                                   const BackupNamer& namer = datedBackupName);
 
-// What the journal says while an edit is under way: the configuration, the
-// file its new text is written to and the dated copy of the old one, with
-// what each holds; `ready` once both are complete, from when the edit is
-// finished, never undone.
-struct ServerLinesJournal {
-    std::string live;
-    std::string fresh;
-    std::string backup;
-    common::Fingerprint before;
-    common::Fingerprint after;
-    bool ready = false;
-};
-
-// The journal's text: a header line unlike a build's, one line per field and
-// a closing line, so that one cut short is known for one; then the "ready"
-// line, added once the files are complete.
-std::string serverLinesJournalText(const ServerLinesJournal& edit);
-std::string serverLinesReadyLine();
-
 // With the journal's lock held: when the journal holds an edit of a server's
 // configuration cut short, finishes it (or takes back what it had begun
 // before the new file was complete), empties the journal once nothing is
-// left to do, and returns true; false for any other journal, which is left
-// alone.
-bool settleServerLinesEdit(platform::LockedFile& journal);
+// left to do, and says it was one; another journal is left alone. The journal
+// lies in a folder whoever owns the game can write: the edit is settled only
+// when its configuration is one of `configurations` (as serverConfigurationFiles()
+// gives them) or the journal's own folder's, none of its names passes through
+// a link, a "." or ".." entry, and each file it acts on holds what the journal
+// recorded. Otherwise nothing is touched, the journal included, and the names
+// left alone are told.
+struct SettledEdit {
+    bool edit = false;
+    std::vector<std::string> leftAlone;
+    explicit operator bool() const { return edit; }
+};
+SettledEdit settleServerLinesEdit(platform::LockedFile& journal,
+                                  const std::vector<std::string>& configurations = {});
 
 // The first free name for a new version of the package `name`: "NAME2",
 // "NAME3"... (a trailing number is counted on from), free being a valid name

@@ -1,16 +1,68 @@
 #include "build/StartRecovery.h"
 
+#include "build/RunningGame.h"
+#include "build/ServerLines.h"
+#include "game/GamePaths.h"
 #include "package/Workspace.h"
 #include "platform/Cursor.h"
+#include "platform/FileSystem.h"
+#include "platform/LockedFile.h"
+#include "platform/Process.h"
+
+#include <optional>
 
 namespace tavrin::build {
 
+namespace {
+
+// What an interrupted build or edit leaves in a tool's folder.
+bool leftSomething(const std::string& folder) {
+    return platform::fileExists(platform::joinPath(folder, game::kJournal)) ||
+           platform::fileExists(platform::joinPath(folder, game::kSetAside));
+}
+
+// The package folder or one of its folders is a link: the files in it are
+// not the game folder's, whatever their names.
+bool throughLink(const game::PackagePaths& package) {
+    for (const std::string& folder :
+         {package.folder(), package.classes(), package.textures(), package.sounds()}) {
+        if (platform::isLinkOrSpecial(folder))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::vector<FolderRecovery> recoverInstallation(const game::Installation& game) {
     std::vector<FolderRecovery> settled;
+    // The same guard as every other change: a game running from the folder
+    // writes its configuration back over whatever is put back meanwhile.
+    // Looked for once, and only when there is something to settle.
+    std::optional<RunningGame> running;
+    const std::vector<std::string> serverFiles =
+        serverConfigurationFiles(game, platform::homeFolder());
     for (const std::string& folder : game.configurationFolders()) {
-        Recovery recovery = recoverAtStart(folder);
+        if (leftSomething(folder)) {
+            Recovery postponed;
+            if (platform::LockedFile::heldElsewhere(platform::joinPath(folder, game::kJournal))) {
+                postponed.kind = Recovery::Kind::Busy;
+                settled.push_back({folder, std::move(postponed)});
+                continue;
+            }
+            if (!running)
+                running = findRunningGame(game);
+            if (running->running()) {
+                postponed.kind = Recovery::Kind::GameRunning;
+                postponed.runningGame = *running;
+                settled.push_back({folder, std::move(postponed)});
+                continue;
+            }
+        }
+        Recovery recovery = recoverAtStart(folder, datedBackupName, serverFiles);
         if (!recovery.package.empty() && !recovery.blocksBuilding() &&
-            package::isValidPackageName(recovery.package)) {
+            package::isValidPackageName(recovery.package) &&
+            !throughLink(game.package(recovery.package))) {
             platform::Cursor cursor(game.base());
             package::limpiar(game.package(recovery.package), cursor, recovery.packageFiles);
         }

@@ -377,6 +377,7 @@ int addLines(const Options& options, const game::Installation& game, const std::
     case Lines::GameRunning:
         return kBusy;
     case Lines::IoFailed:
+    case Lines::OwnerNotKept:
         return kOtherFailure;
     case Lines::NoSection:
     case Lines::NoConfiguration:

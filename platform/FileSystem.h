@@ -115,4 +115,21 @@ std::string executableDirectory();
 
 void sleepFor(std::chrono::milliseconds duration);
 
+// Whether a file this process writes can be given the owner and group of the
+// existing file `like` (a link there followed): always for the superuser, and
+// for anyone else when the file is theirs and its group one of theirs. A
+// replacement that cannot keep them would hand the user's file to whoever
+// runs the program.
+bool canKeepOwner(std::string_view like);
+// Gives the regular file `path`, one of the program's own not yet under its
+// final name, the owner, group and permissions of `like` (a link there
+// followed), so that it takes that file's place as the same file to its
+// users: a configuration of mode 0600 holds passwords. Says why it failed; the
+// permissions are then at most the file's own, never wider than `like`'s.
+Status keepOwnerAndMode(std::string_view path, std::string_view like);
+// Whether the link `link` itself and the file it leads to have the same
+// owner: a link someone else made to a file of yours is not your arrangement.
+// False when either is missing.
+bool sameOwner(std::string_view link, std::string_view target);
+
 } // namespace tavrin::platform

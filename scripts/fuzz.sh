@@ -19,7 +19,7 @@ CC=clang CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
 
 mkdir -p "$build/artifacts"
-for harness in pcx_header pcx_reader wav_header config_patch sound_conversion; do
+for harness in pcx_header pcx_reader wav_header config_patch journal sound_conversion; do
     # New inputs go to a working corpus in the build folder; the committed
     # seeds are only read.
     corpus="$build/corpus/$harness"

@@ -1,6 +1,7 @@
 #include "wording/RecoveryText.h"
 
 #include "wording/Listing.h"
+#include "wording/RunningGameText.h"
 
 namespace tavrin {
 
@@ -9,6 +10,9 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
     switch (recovery.kind) {
     case Kind::Nothing:
     case Kind::PutBack:
+    // A journal another build holds is that build's own, not one an
+    // interrupted build left: the build that follows says the folder is busy.
+    case Kind::Busy:
         return {};
     case Kind::KeptChanges:
         return "Una compilación anterior se interrumpió y el juego cambió su configuración "
@@ -32,6 +36,18 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
                " hay más de un archivo de configuración del juego:" + listed(recovery.files) +
                "\nNo se puede saber cuál usa el juego, así que no se ha tocado nada. Deja solo "
                "uno y pulsa Compilar de nuevo.";
+    case Kind::LeftAlone:
+        return "En la carpeta " + folder +
+               " hay un diario de tavrin (tavrin.journal) que nombra archivos que tavrin no "
+               "puede tocar: no son suyos, están fuera de la carpeta, pasan por un enlace o ya no "
+               "guardan lo que se anotó:" +
+               listed(recovery.files) +
+               "\nNo se ha tocado nada. Revisa esos archivos y la configuración del juego; "
+               "después borra tavrin.journal y pulsa Compilar de nuevo.";
+    case Kind::GameRunning:
+        return "Una compilación anterior dejó a medias la configuración de la carpeta " + folder +
+               ", pero no se ha arreglado ahora.\n" + runningGameText(recovery.runningGame) +
+               "\nSe arreglará la próxima vez que abras tavrin o compiles con el juego cerrado.";
     }
     return {};
 }

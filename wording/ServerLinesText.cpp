@@ -97,6 +97,11 @@ std::string serverLinesText(const build::ServerLinesOutcome& outcome, const std:
         return {};
     case Result::GameRunning:
         return runningGameText(outcome.runningGame);
+    case Result::OwnerNotKept:
+        return "El archivo " + outcome.configuration +
+               " es de otro usuario y tavrin no puede dejar la copia nueva a su nombre: sería "
+               "tuya. No se ha tocado nada. Añade las líneas como ese usuario (o como "
+               "administrador) o a mano.";
     }
     return {};
 }

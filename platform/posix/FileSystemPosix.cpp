@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -280,7 +281,13 @@ Status replaceContents(std::string_view path, std::string_view bytes) {
         else
             done += static_cast<std::size_t>(put);
     }
-    // The creation mask may have narrowed the mode; the file keeps the old one.
+    // The creation mask may have narrowed the mode; the file keeps the old
+    // one, and its owner and group, which are set first as a change of owner
+    // may clear the mode's special bits. An owner that cannot be kept fails the
+    // replacement: the file would be handed to whoever runs the program.
+    if (error == 0 && (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) &&
+        ::fchown(out, info.st_uid, info.st_gid) != 0)
+        error = errno;
     if (error == 0 && (::fchmod(out, mode) != 0 || ::fsync(out) != 0))
         error = errno;
     if (::close(out) != 0 && error == 0)
@@ -347,6 +354,58 @@ std::string executableDirectory() {
 
 void sleepFor(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
+}
+
+bool canKeepOwner(std::string_view like) {
+    struct stat info {};
+    if (::stat(resolvePath(like).c_str(), &info) != 0)
+        return true;
+    if (::geteuid() == 0)
+        return true;
+    if (info.st_uid != ::geteuid())
+        return false;
+    if (info.st_gid == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(count > 0 ? count : 0));
+    const int got = count > 0 ? ::getgroups(count, groups.data()) : 0;
+    return std::find(groups.begin(), groups.begin() + (got > 0 ? got : 0), info.st_gid) !=
+           groups.begin() + (got > 0 ? got : 0);
+}
+
+Status keepOwnerAndMode(std::string_view path, std::string_view like) {
+    struct stat model {};
+    if (::stat(resolvePath(like).c_str(), &model) != 0)
+        return Status(posix::errorKindOf(errno));
+    const int file = ::open(resolvePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return Status(posix::errorKindOf(errno));
+    struct stat own {};
+    int error = 0;
+    if (::fstat(file, &own) != 0)
+        error = errno;
+    else if (!S_ISREG(own.st_mode))
+        error = EINVAL;
+    // Narrowed first, so that the file is never readable by more than the
+    // model allows while its owner is changed or when that fails.
+    if (error == 0 && ::fchmod(file, own.st_mode & model.st_mode & 0777) != 0)
+        error = errno;
+    if (error == 0 && (own.st_uid != model.st_uid || own.st_gid != model.st_gid) &&
+        ::fchown(file, model.st_uid, model.st_gid) != 0)
+        error = errno;
+    if (error == 0 && ::fchmod(file, model.st_mode & 07777) != 0)
+        error = errno;
+    ::close(file);
+    if (error == EINVAL)
+        return Status(ErrorKind::UnexpectedLink);
+    return error == 0 ? Status() : Status(posix::errorKindOf(error));
+}
+
+bool sameOwner(std::string_view link, std::string_view target) {
+    struct stat entry {};
+    struct stat file {};
+    return ::lstat(resolvePath(link).c_str(), &entry) == 0 &&
+           ::stat(resolvePath(target).c_str(), &file) == 0 && entry.st_uid == file.st_uid;
 }
 
 } // namespace tavrin::platform

@@ -293,4 +293,19 @@ void sleepFor(std::chrono::milliseconds duration) {
         ::Sleep(static_cast<DWORD>(duration.count()));
 }
 
+// Files here take the folder's inherited access rules, as every file the
+// system makes does: there is no owner of the Unix kind to keep.
+bool canKeepOwner(std::string_view) {
+    return true;
+}
+
+Status keepOwnerAndMode(std::string_view, std::string_view) {
+    return {};
+}
+
+bool sameOwner(std::string_view link, std::string_view target) {
+    return ::GetFileAttributesW(nativePath(link).c_str()) != INVALID_FILE_ATTRIBUTES &&
+           ::GetFileAttributesW(nativePath(target).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 } // namespace tavrin::platform

@@ -1,6 +1,10 @@
 // tavrin-cli as a script or a person meets it: started as a process of its
 // own, with its exit code, standard error and standard output.
+#include "build/Recovery.h"
 #include "build/Redirect.h"
+#include "build/ServerLines.h"
+#include "build/SwapJournal.h"
+#include "common/Fingerprint.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
@@ -823,6 +827,42 @@ TEST_F(CommandLine, AnotherBuildRunning) {
     }
 }
 
+// A journal the game's account planted, naming a file outside the game
+// folder as the configuration and one of its own as the new text: the run
+// replaces nothing, says which names it left alone, and builds nothing.
+TEST_F(CommandLine, APlantedJournalIsLeftAlone) {
+    const fs::path outside = game_.beside("passwd");
+    writeFile(outside, "root:x:0:0:root:/root:/bin/bash\n");
+    const fs::path planted = game_.beside("planted");
+    writeFile(planted, "toor::0:0::/:/bin/sh\n");
+    tavrin::build::ServerLinesJournal edit;
+    edit.live = outside.string();
+    edit.fresh = planted.string();
+    edit.backup = game_.beside("passwd-copia").string();
+    edit.before = tavrin::common::fingerprintOf(readFile(outside));
+    edit.after = tavrin::common::fingerprintOf(readFile(planted));
+    edit.ready = true;
+    writeFile(game_.system() / "tavrin.journal", tavrin::build::serverLinesJournalText(edit));
+
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+
+    EXPECT_EQ(ran.exitCode, 5) << ran.err;
+    tavrin::build::Recovery leftAlone;
+    leftAlone.kind = tavrin::build::Recovery::Kind::LeftAlone;
+    leftAlone.files = {outside.string(), planted.string()};
+    EXPECT_EQ(ran.err.substr(0, ran.err.find("\nNo se ha tocado nada.")),
+              tavrin::recoveryText(leftAlone, game_.system().string())
+                  .substr(0, tavrin::recoveryText(leftAlone, game_.system().string())
+                                 .find("\nNo se ha tocado nada.")));
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(readFile(outside), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_EQ(readFile(planted), "toor::0:0::/:/bin/sh\n");
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_EQ(readFile(game_.system() / "tavrin.journal"),
+              tavrin::build::serverLinesJournalText(edit));
+    EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
+}
+
 // --comprobar leaves no journal behind where there was none.
 TEST_F(CommandLine, CheckingMakesNoJournal) {
     const Ran ran =
@@ -863,6 +903,43 @@ TEST_F(CommandLine, AGameRunningFromTheFolder) {
     ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
     EXPECT_EQ(ran.exitCode, 0) << ran.err;
     EXPECT_EQ(ran.out, serverLines());
+}
+
+// A build was killed and the server was started again meanwhile: the start
+// puts nothing back while it runs (it would write its copy back over it),
+// says so, and the next run once it has ended does.
+TEST_F(CommandLine, AStartWhileTheGameRunsLeavesTheRecovery) {
+    const std::string patched = "[Editor.EditorEngine]\r\nEditPackages=milogo\r\n";
+    writeFile(game_.system() / "utaux2.ini", stock_);
+    writeFile(configuration(), patched);
+    tavrin::build::JournalEntry entry;
+    entry.package = kName;
+    entry.liveName = "UnrealTournament.ini";
+    entry.users = tavrin::common::fingerprintOf(stock_);
+    entry.patched = tavrin::common::fingerprintOf(patched);
+    writeFile(game_.system() / "tavrin.journal", tavrin::build::journalText(entry));
+    const fs::path server = game_.system() / fs::path(SERVER_STANDIN).filename();
+    fs::copy_file(SERVER_STANDIN, server);
+    const fs::path stop = game_.beside("stop-the-server");
+    tavrin::platform::Process running;
+    ASSERT_TRUE(running.start(server.string(), {stop.string()}, game_.system().string()));
+
+    Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+
+    EXPECT_EQ(ran.exitCode, 6) << ran.err;
+    EXPECT_EQ(ran.firstErrorLine(),
+              "Una compilación anterior dejó a medias la configuración de la carpeta " +
+                  game_.system().string() + ", pero no se ha arreglado ahora.");
+    EXPECT_EQ(readFile(configuration()), patched);
+    EXPECT_EQ(readFile(game_.system() / "utaux2.ini"), stock_);
+    EXPECT_TRUE(fs::exists(game_.system() / "tavrin.journal"));
+
+    writeFile(stop, "");
+    ASSERT_TRUE(running.waitForEnd(std::chrono::seconds(60)));
+    ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_FALSE(fs::exists(game_.system() / "utaux2.ini"));
 }
 
 // --uz: NAME.u.uz beside NAME.u, made by the tool; standard output keeps

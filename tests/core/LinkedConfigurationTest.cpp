@@ -248,6 +248,8 @@ const LinkedMoment kMoments[] = {
      Files{{"utaux.ini", patched(kUsers)}, {"utaux2.ini", kUsers}}, Kind::PutBack, kUsers, Files{}},
     {"WhileTheToolRuns", Journal::Patched, patched(kUsers), Files{{"utaux2.ini", kUsers}},
      Kind::PutBack, kUsers, Files{}},
+    {"BeforeTheCopyGoes", Journal::Patched, patched(kUsers),
+     Files{{"utaux.ini", patched(kUsers)}, {"utaux2.ini", kUsers}}, Kind::PutBack, kUsers, Files{}},
     {"InsideTheRestore", Journal::Patched, kUsers, Files{{"utaux2.ini", kUsers}}, Kind::PutBack,
      kUsers, Files{}},
     {"TheGameChangedTheLinkedFile", Journal::Patched, kChanged, Files{{"utaux2.ini", kUsers}},
