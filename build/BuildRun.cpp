@@ -125,7 +125,7 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
 
     // A configuration the patch cannot work with is reported before anything
     // is touched: the user can mend it and press "Compilar" again.
-    const auto patchable = [&outcome](const Configuration& configuration) {
+    const auto patchable = [&outcome, &layout](const Configuration& configuration) {
         if (!configuration.exists())
             return true;
         outcome.configurationCheck =
@@ -133,7 +133,7 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
         if (outcome.configurationCheck.problem == ConfigurationCheck::Problem::None)
             return true;
         outcome.result = BuildOutcome::Result::BadConfiguration;
-        outcome.liveConfiguration = configuration.liveName();
+        outcome.liveConfiguration = layout.shownInToolFolder(configuration.liveName());
         return false;
     };
     try {

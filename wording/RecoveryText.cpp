@@ -1,11 +1,13 @@
 #include "wording/RecoveryText.h"
 
+#include "platform/FileSystem.h"
 #include "wording/Listing.h"
 
 namespace tavrin {
 
-std::string recoveryText(const build::Recovery& recovery, const std::string& folder) {
+std::string recoveryText(const build::Recovery& recovery, const std::string& folder, Retry retry) {
     using Kind = build::Recovery::Kind;
+    const std::string again = retryText(retry) + ".";
     switch (recovery.kind) {
     case Kind::Nothing:
     case Kind::PutBack:
@@ -13,7 +15,8 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
     case Kind::KeptChanges:
         return "Una compilación anterior se interrumpió y el juego cambió su configuración "
                "después.\nSe han conservado esos cambios en " +
-               recovery.live + " y se ha quitado la línea EditPackages=" + recovery.package +
+               platform::shownPath(platform::joinPath(folder, recovery.live)) +
+               " y se ha quitado la línea EditPackages=" + recovery.package +
                " que había añadido tavrin.\nLa configuración de antes está guardada en " + folder +
                " como " + recovery.backup + ".";
     case Kind::UnknownSetAside:
@@ -21,24 +24,26 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
                " hay dos configuraciones y no se puede saber cuál es la tuya:" +
                listed(recovery.files) +
                "\nNo se ha tocado nada. Revisa las dos, deja la buena como " + recovery.live +
-               " y borra o cambia de nombre utaux2.ini; después pulsa Compilar de nuevo.";
+               " y borra o cambia de nombre utaux2.ini; después " + again;
     case Kind::UnknownCopy:
         return "En la carpeta " + folder +
                " hay un archivo que tavrin no ha creado:" + listed(recovery.files) +
                "\ntavrin usa ese nombre para compilar y no va a sobrescribirlo. No se ha tocado "
-               "nada: cámbialo de nombre o bórralo y pulsa Compilar de nuevo.";
+               "nada: cámbialo de nombre o bórralo y " +
+               again;
     case Kind::ManySpellings:
         return "En la carpeta " + folder +
                " hay más de un archivo de configuración del juego:" + listed(recovery.files) +
                "\nNo se puede saber cuál usa el juego, así que no se ha tocado nada. Deja solo "
-               "uno y pulsa Compilar de nuevo.";
+               "uno y " +
+               again;
     }
     return {};
 }
 
-std::string busyText(const std::string& folder) {
+std::string busyText(const std::string& folder, Retry retry) {
     return "Otra compilación está en marcha en la carpeta del juego " + folder +
-           ".\nNo se ha tocado nada. Espera a que termine y pulsa Compilar de nuevo.";
+           ".\nNo se ha tocado nada. Espera a que termine y " + retryText(retry) + ".";
 }
 
 } // namespace tavrin

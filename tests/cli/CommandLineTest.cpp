@@ -756,9 +756,11 @@ TEST_F(CommandLine, AddsTheServerLinesWhenAsked) {
     }
 }
 
-// A Linux server may read its tool's folder's configuration or, without
-// -nohomedir, the per-user one: with both there, --anadir-lineas alone names
-// them and builds nothing; --configuracion chooses.
+// A Linux server may read its tool's folder's configuration, that of another
+// folder it may be started from (here System, with the Windows tool) or,
+// without -nohomedir, the per-user one: with several there, --anadir-lineas
+// alone names them, the tool's first, and builds nothing; --configuracion
+// chooses.
 TEST_F(CommandLine, SeveralServerConfigurationsAreNamedAndOneIsChosen) {
     const tavrin::testing::VariableGuard homeGuard("HOME");
     const tavrin::testing::TempDir home;
@@ -779,7 +781,7 @@ TEST_F(CommandLine, SeveralServerConfigurationsAreNamedAndOneIsChosen) {
     EXPECT_EQ(ambiguous.out, "");
     EXPECT_NE(ambiguous.err.find("Tu servidor puede leer más de una configuración:\n    " +
                                  (toolFolder / "UnrealTournament.ini").string() + "\n    " +
-                                 perUser.string() +
+                                 configuration().string() + "\n    " + perUser.string() +
                                  "\nIndica en cuál van las líneas con --configuracion "
                                  "ARCHIVO.\n"),
               std::string::npos)

@@ -125,7 +125,8 @@ TEST_F(WizardServerLinesTest, AnotherLogoTheServerLoadsIsReplacedWhenTheUserSays
 
 #ifndef _WIN32
 // Linux layouts only: a Windows tavrin builds with the Windows tool.
-// A Linux server may read its tool's folder's configuration or, started
+// A Linux server may read its tool's folder's configuration, that of another
+// folder it may be started from (System, with the Windows tool) or, started
 // without -nohomedir, the per-user one: the user is asked about each in turn
 // and the one chosen gets the lines.
 TEST_F(WizardServerLinesTest, WithTwoConfigurationsTheUserChooses) {
@@ -143,10 +144,11 @@ TEST_F(WizardServerLinesTest, WithTwoConfigurationsTheUserChooses) {
     writeFile(toolsOwn, stockConfiguration());
     reachStep4();
 
-    boxes.answers = {false, true};
+    boxes.answers = {false, false, true};
     click("botonlineas");
     EXPECT_EQ(boxes.questions,
               (QStringList{QString::fromStdString(addServerLinesQuestion(toolsOwn.string())),
+                           QString::fromStdString(addServerLinesQuestion(live().string())),
                            QString::fromStdString(addServerLinesQuestion(perUser.string()))}));
     EXPECT_EQ(readFile(perUser), kWithLines);
     EXPECT_EQ(readFile(toolsOwn), stockConfiguration());
