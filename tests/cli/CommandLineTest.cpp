@@ -801,6 +801,198 @@ TEST_F(CommandLine, SeveralServerConfigurationsAreNamedAndOneIsChosen) {
         << "the configuration and its dated copy";
 }
 
+// The Docker images' layout: System/UnrealTournament.ini is a link into the
+// data volume. --comprobar says what the run then does: the build and the
+// lines both go through the link, which stays a link, and the dated copy is
+// a file beside it.
+TEST_F(CommandLine, ALinkedConfigurationTakesTheLinesAsTheCheckSaid) {
+    const fs::path volume = game_.beside("ut-data");
+    const fs::path target = volume / "UnrealTournament.ini";
+    writeFile(target, stock_);
+    fs::remove(configuration());
+    fs::create_symlink(target, configuration());
+
+    const Ran checked =
+        runCli({"-j", root(), "-n", kName, "-i", kPicture, "--comprobar", "--anadir-lineas"},
+               game_.beside(""));
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_EQ(readFile(target), stock_);
+    const Ran ran =
+        runCli({"-j", root(), "-n", kName, "-i", kPicture, "--anadir-lineas"}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+    ASSERT_TRUE(fs::is_symlink(configuration()));
+    EXPECT_EQ(fs::read_symlink(configuration()), target);
+    EXPECT_EQ(readFile(target),
+              withLinesAfter(stock_, "ServerActors=IpDrv.UdpBeacon\r\n",
+                             "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n"));
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(game_.system())) {
+        if (entry.path().filename().string().rfind("UnrealTournament-copia-", 0) == 0)
+            copies.push_back(entry.path());
+    }
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_FALSE(fs::is_symlink(copies.front()));
+    EXPECT_EQ(readFile(copies.front()), stock_);
+    EXPECT_EQ(tavrin::testing::entries(volume), std::set<std::string>{"UnrealTournament.ini"});
+}
+
+// UTF-16LE with its mark as Windows editors save it.
+std::string utf16(const std::string& ascii) {
+    std::string out = "\xff\xfe";
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// A server's configuration in each form the edit meets: --comprobar
+// --anadir-lineas ends as the run that follows it does, and the run leaves
+// the file as the row says.
+struct ServerFormRow {
+    const char* title;
+    std::string before;
+    int exitCode;
+    std::string after;
+    std::string errorLine; // a line standard error holds, run and check alike; "" for none
+};
+
+TEST_F(CommandLine, TheCheckAnswersWhatTheServerLinesEditDoes) {
+    const std::string beacon = "ServerActors=IpDrv.UdpBeacon\r\n";
+    const std::string ours = "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n";
+    const fs::path server = game_.beside("servidor") / "UnrealTournament.ini";
+    std::string bigEndian = utf16(stock_);
+    for (std::size_t i = 0; i + 1 < bigEndian.size(); i += 2)
+        std::swap(bigEndian[i], bigEndian[i + 1]);
+    const std::string split =
+        "[Engine.GameEngine]\r\nServerPackages=milogo\r\n[URL]\r\nPort=7777\r\n"
+        "[Engine.GameEngine]\r\nServerActors=milogo.SplashNotify\r\n";
+    const std::vector<ServerFormRow> rows{
+        {"Utf16LittleEndian", utf16(stock_), 0, utf16(withLinesAfter(stock_, beacon, ours)), ""},
+        {"Utf16BigEndian", bigEndian, 5, bigEndian,
+         server.string() +
+             " está guardada en UTF-16 big-endian (empieza con la marca FE FF), y tavrin solo "
+             "sabe escribir de nuevo en UTF-16 un archivo UTF-16LE con su marca. No se ha cambiado "
+             "nada: guárdala con un editor como ANSI, UTF-8 o UTF-16LE con BOM y vuelve a "
+             "ejecutar tavrin-cli, o añade las dos líneas a mano."},
+        {"TheLinesInTwoSectionsOfTheSameName", split, 0, split, ""},
+    };
+    for (const ServerFormRow& row : rows) {
+        SCOPED_TRACE(row.title);
+        writeFile(server, row.before);
+        const Ran checked = runCli({"-j", root(), "-n", kName, "-i", kPicture, "--comprobar",
+                                    "--configuracion", server.string()},
+                                   game_.beside(""));
+        const Ran ran =
+            runCli({"-j", root(), "-n", kName, "-i", kPicture, "--configuracion", server.string()},
+                   game_.beside(""));
+        EXPECT_EQ(checked.exitCode, row.exitCode) << checked.err;
+        EXPECT_EQ(ran.exitCode, row.exitCode) << ran.err;
+        EXPECT_EQ(ran.out, serverLines()) << "the package is built either way";
+        EXPECT_EQ(readFile(server), row.after);
+        if (!row.errorLine.empty()) {
+            EXPECT_NE(("\n" + checked.err).find("\n" + row.errorLine + "\n"), std::string::npos)
+                << checked.err;
+            EXPECT_NE(("\n" + ran.err).find("\n" + row.errorLine + "\n"), std::string::npos)
+                << ran.err;
+        }
+        fs::remove(game_.system() / (kName + ".u"));
+        for (const auto& entry : fs::directory_iterator(server.parent_path())) {
+            if (entry.path() != server)
+                fs::remove(entry.path());
+        }
+    }
+}
+
+// Two tool folders, each with its own configuration (System/ucc-bin beside
+// the 64-bit build): --anadir-lineas alone, and its check, name both and stop
+// with exit code 2; the one chosen gets the lines.
+TEST_F(CommandLine, TwoToolFoldersEachWithItsConfiguration) {
+    const tavrin::testing::VariableGuard homeGuard("HOME");
+    const tavrin::testing::TempDir home;
+    tavrin::testing::setVariable("HOME", home.str().c_str());
+    const std::string tool = tavrin::platform::machineName() == "aarch64"
+                                 ? "SystemARM64/ucc-bin-arm64"
+                                 : "System64/ucc-bin-amd64";
+    const fs::path toolFolder = (game_.root() / tool).parent_path();
+    fs::create_directories(toolFolder);
+    tavrin::testing::placeTool(game_.root() / tool);
+    fs::remove(game_.system() / "ucc.exe");
+    writeFile(game_.system() / "ucc-bin", "the Linux release's 32-bit tool");
+    writeFile(toolFolder / "UnrealTournament.ini", stock_);
+
+    const std::string named = "Tu servidor puede leer más de una configuración:\n    " +
+                              (toolFolder / "UnrealTournament.ini").string() + "\n    " +
+                              configuration().string() +
+                              "\nIndica en cuál van las líneas con --configuracion ARCHIVO.\n";
+    for (const bool checkOnly : {true, false}) {
+        SCOPED_TRACE(checkOnly ? "--comprobar" : "run");
+        std::vector<std::string> arguments{"-j",     root(),           "-n", kName, "-i",
+                                           kPicture, "--anadir-lineas"};
+        if (checkOnly)
+            arguments.push_back("--comprobar");
+        const Ran ran = runCli(arguments, game_.beside(""));
+        EXPECT_EQ(ran.exitCode, 2) << ran.err;
+        EXPECT_NE(ran.err.find(named), std::string::npos) << ran.err;
+        EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
+    }
+    const Ran chosen = runCli(
+        {"-j", root(), "-n", kName, "-i", kPicture, "--configuracion", configuration().string()},
+        game_.beside(""));
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(readFile(configuration()),
+              withLinesAfter(stock_, "ServerActors=IpDrv.UdpBeacon\r\n",
+                             "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n"));
+    EXPECT_EQ(readFile(toolFolder / "UnrealTournament.ini"), stock_);
+}
+
+// The command line has no button to press: its messages say to run it again,
+// and name the configuration with its folder.
+TEST_F(CommandLine, NamesNoButtonAndTheConfigurationsFolder) {
+    std::string noAnchor = stock_;
+    noAnchor.erase(noAnchor.find("EditPackages=UTBrowser\r\n"), 24);
+    writeFile(configuration(), noAnchor);
+    const std::string told =
+        "En " + tavrin::platform::shownPath("System/UnrealTournament.ini") +
+        " no está la línea \"EditPackages=UTBrowser\" de la sección [Editor.EditorEngine], "
+        "detrás de la cual se añade el paquete. Añádela y vuelve a ejecutar tavrin-cli.";
+    for (const bool checkOnly : {true, false}) {
+        SCOPED_TRACE(checkOnly ? "--comprobar" : "run");
+        std::vector<std::string> arguments{"-j", root(), "-n", kName, "-i", kPicture};
+        if (checkOnly)
+            arguments.push_back("--comprobar");
+        const Ran ran = runCli(arguments, game_.beside(""));
+        EXPECT_EQ(ran.exitCode, 5) << ran.err;
+        EXPECT_NE(("\n" + ran.err).find("\n" + told + "\n"), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.err.find("Compilar"), std::string::npos) << ran.err;
+    }
+
+    // Another build's files left beside the configuration.
+    writeFile(configuration(), stock_);
+    writeFile(game_.system() / "utaux2.ini", stock_ + "; otra\r\n");
+    const Ran blocked = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    EXPECT_EQ(blocked.exitCode, 5) << blocked.err;
+    EXPECT_NE(blocked.err.find(" y borra o cambia de nombre utaux2.ini; después vuelve a ejecutar "
+                               "tavrin-cli.\n"),
+              std::string::npos)
+        << blocked.err;
+    EXPECT_EQ(blocked.err.find("Compilar"), std::string::npos) << blocked.err;
+    fs::remove(game_.system() / "utaux2.ini");
+
+    // Another build running.
+    const tavrin::platform::LockedFile journal((game_.system() / "tavrin.journal").string());
+    ASSERT_TRUE(journal.held());
+    const Ran busy = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    EXPECT_EQ(busy.exitCode, 6) << busy.err;
+    EXPECT_NE(busy.err.find("Otra compilación está en marcha en la carpeta del juego " +
+                            game_.system().string() +
+                            ".\nNo se ha tocado nada. Espera a que termine y vuelve a ejecutar "
+                            "tavrin-cli.\n"),
+              std::string::npos)
+        << busy.err;
+}
+
 // Another build holds the game folder: nothing is done, and what this run
 // made for its package goes again. --comprobar tells it without touching the
 // other build's journal.
