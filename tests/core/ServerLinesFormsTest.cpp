@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -247,6 +248,40 @@ INSTANTIATE_TEST_SUITE_P(
                  Text::UnknownEncoding,
                  {}}),
     [](const auto& row) { return std::string(row.param.title); });
+
+// Whatever units a UTF-16LE file holds before the section (pairs, lone
+// surrogates of either half, the highest units), they come back as they were.
+TEST(ServerLinesForms, EveryUtf16UnitComesBackAsItWas) {
+    std::mt19937 random(20270103);
+    std::uniform_int_distribution<int> pick(0, 7);
+    std::uniform_int_distribution<int> any(0x20, 0xffff);
+    const std::u16string section = u"\r\n[Engine.GameEngine]\r\nServerPackages=BotPack\r\n";
+    const std::u16string lines = u"ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n";
+    for (int round = 0; round < 300; ++round) {
+        std::u16string comment = u";";
+        for (int i = 0; i < 12; ++i) {
+            switch (pick(random)) {
+            case 0:
+                comment += char16_t(0xd800 + any(random) % 0x400); // a high half
+                break;
+            case 1:
+                comment += char16_t(0xdc00 + any(random) % 0x400); // a low half
+                break;
+            case 2:
+                comment += char16_t(0xffff);
+                break;
+            default: {
+                const auto unit = static_cast<char16_t>(any(random));
+                comment += unit == u'[' ? u'x' : unit;
+            }
+            }
+        }
+        const build::ServerLinesText edited =
+            build::withServerLines(utf16(comment + section), kName);
+        ASSERT_EQ(edited.result, Text::Changed);
+        ASSERT_EQ(edited.text, utf16(comment + section + lines)) << "round " << round;
+    }
+}
 
 TEST(ServerLinesForms, AnOldLogoInASecondSectionIsFound) {
     EXPECT_EQ(build::splashActorsIn("[Engine.GameEngine]\r\nServerActors=uno.SplashNotify\r\n"
