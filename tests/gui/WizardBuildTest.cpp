@@ -211,10 +211,11 @@ TEST_P(FailedBuildTest, NamesTheCauseAndTouchesNothing) {
     reachStep3();
     boxes.messages.clear();
     click("compilar");
-    // The configuration is named with its folder, as this system writes it.
+    // The rows name the file; the message names it with its folder, as the
+    // user finds it from the game folder.
     const QString reason =
         QString::fromUtf8(GetParam().reason)
-            .replace(QStringLiteral("System/UnrealTournament.ini"),
+            .replace(QStringLiteral("UnrealTournament.ini"),
                      QString::fromStdString(platform::shownPath("System/UnrealTournament.ini")));
     expectFailedBuild(reason, GetParam().bytes);
     EXPECT_TRUE(tools.empty() || tools[0]->hasEnded());
@@ -265,38 +266,33 @@ std::string byteOrderMarkOnTheAnchor() {
 INSTANTIATE_TEST_SUITE_P(
     Configurations, FailedBuildTest,
     ::testing::Values(
-        FailedConfiguration{
-            "NoAnchor", withoutAnchor(),
-            "En System/UnrealTournament.ini no está la línea \"EditPackages=UTBrowser\" "
-            "de la sección [Editor.EditorEngine], detrás de la cual se añade el "
-            "paquete. Añádela y pulsa Compilar de nuevo."},
+        FailedConfiguration{"NoAnchor", withoutAnchor(),
+                            "En UnrealTournament.ini no está la línea \"EditPackages=UTBrowser\" "
+                            "de la sección [Editor.EditorEngine], detrás de la cual se añade el "
+                            "paquete. Añádela y pulsa Compilar de nuevo."},
         FailedConfiguration{"AnchorWithTrailingBlank", anchorWithBlank(),
-                            "En System/UnrealTournament.ini no está exactamente la línea "
+                            "En UnrealTournament.ini no está exactamente la línea "
                             "\"EditPackages=UTBrowser\". Se ha visto \"EditPackages=UTBrowser \", "
                             "que se le parece: escríbela igual, sin espacios y con esas "
                             "mayúsculas, y pulsa Compilar de nuevo."},
-        FailedConfiguration{
-            "LineFeedsOnly", lineFeedsOnly(),
-            "Las líneas de System/UnrealTournament.ini terminan solo en LF (como en "
-            "Linux) y el juego espera CR LF, así que no se encuentra la línea "
-            "\"EditPackages=UTBrowser\". Conviértela (por ejemplo con unix2dos) "
-            "y pulsa Compilar de nuevo."},
-        FailedConfiguration{
-            "EndOfFileBeforeTheAnchor", endBeforeAnchor(),
-            "En System/UnrealTournament.ini hay un carácter de fin de archivo (byte 26) "
-            "antes de la línea \"EditPackages=UTBrowser\", y lo que sigue no se "
-            "lee. Quita ese carácter y pulsa Compilar de nuevo."},
-        FailedConfiguration{
-            "ByteOrderMarkOnTheAnchor", byteOrderMarkOnTheAnchor(),
-            "La configuración System/UnrealTournament.ini empieza con una marca de orden "
-            "de bytes de UTF-8 (BOM) pegada a la línea \"EditPackages=UTBrowser\", "
-            "así que esa línea no se reconoce. Guárdala sin BOM (como ANSI o "
-            "UTF-8 sin BOM) con un editor y pulsa Compilar de nuevo."},
-        FailedConfiguration{
-            "Utf16", utf16(),
-            "La configuración System/UnrealTournament.ini está guardada en UTF-16, y el "
-            "juego necesita que la línea se añada a un texto de 8 bits. Guárdala "
-            "como ANSI o UTF-8 con un editor y pulsa Compilar de nuevo."}),
+        FailedConfiguration{"LineFeedsOnly", lineFeedsOnly(),
+                            "Las líneas de UnrealTournament.ini terminan solo en LF (como en "
+                            "Linux) y el juego espera CR LF, así que no se encuentra la línea "
+                            "\"EditPackages=UTBrowser\". Conviértela (por ejemplo con unix2dos) "
+                            "y pulsa Compilar de nuevo."},
+        FailedConfiguration{"EndOfFileBeforeTheAnchor", endBeforeAnchor(),
+                            "En UnrealTournament.ini hay un carácter de fin de archivo (byte 26) "
+                            "antes de la línea \"EditPackages=UTBrowser\", y lo que sigue no se "
+                            "lee. Quita ese carácter y pulsa Compilar de nuevo."},
+        FailedConfiguration{"ByteOrderMarkOnTheAnchor", byteOrderMarkOnTheAnchor(),
+                            "La configuración UnrealTournament.ini empieza con una marca de orden "
+                            "de bytes de UTF-8 (BOM) pegada a la línea \"EditPackages=UTBrowser\", "
+                            "así que esa línea no se reconoce. Guárdala sin BOM (como ANSI o "
+                            "UTF-8 sin BOM) con un editor y pulsa Compilar de nuevo."},
+        FailedConfiguration{"Utf16", utf16(),
+                            "La configuración UnrealTournament.ini está guardada en UTF-16, y el "
+                            "juego necesita que la línea se añada a un texto de 8 bits. Guárdala "
+                            "como ANSI o UTF-8 con un editor y pulsa Compilar de nuevo."}),
     [](const ::testing::TestParamInfo<FailedConfiguration>& row) {
         return std::string(row.param.title);
     });
