@@ -993,6 +993,107 @@ TEST_F(CommandLine, NamesNoButtonAndTheConfigurationsFolder) {
         << busy.err;
 }
 
+// Every real server's published configuration, as stored and with CR LF, as
+// the server's file --configuracion names: --comprobar finds it in order, the
+// run puts the two lines into its [Engine.GameEngine] section once and
+// changes nothing else, and a second run finds them there.
+struct PublishedServer {
+    std::string file;
+    bool crlf;
+};
+
+void PrintTo(const PublishedServer& row, std::ostream* out) {
+    *out << row.file << (row.crlf ? " (CR LF)" : " (as stored)");
+}
+
+std::vector<PublishedServer> publishedServers() {
+    std::vector<PublishedServer> rows;
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(TAVRIN_SERVER_CONFIGS, error)) {
+        if (entry.path().extension() == ".ini")
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        rows.push_back({name, false});
+        rows.push_back({name, true});
+    }
+    return rows;
+}
+
+class PublishedServerLines : public CommandLine,
+                             public ::testing::WithParamInterface<PublishedServer> {};
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PublishedServerLines);
+
+TEST_P(PublishedServerLines, TakeTheTwoLinesOnce) {
+    std::string before = readFile(fs::path(TAVRIN_SERVER_CONFIGS) / GetParam().file);
+    ASSERT_FALSE(before.empty());
+    if (GetParam().crlf) {
+        std::string crlf;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == '\r' && i + 1 < before.size() && before[i + 1] == '\n')
+                ++i;
+            crlf += before[i] == '\r' || before[i] == '\n' ? std::string("\r\n")
+                                                           : std::string(1, before[i]);
+        }
+        before = crlf;
+    }
+    const std::string end = before.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const fs::path server = game_.beside("servidor") / "UnrealTournament.ini";
+    writeFile(server, before);
+    const std::vector<std::string> arguments{
+        "-j", root(), "-n", kName, "-i", kPicture, "--configuracion", server.string()};
+    std::vector<std::string> checking = arguments;
+    checking.push_back("--comprobar");
+
+    const Ran checked = runCli(checking, game_.beside(""));
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    const Ran ran = runCli(arguments, game_.beside(""));
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    const std::string after = readFile(server);
+    const std::string added =
+        "ServerPackages=milogo" + end + "ServerActors=milogo.SplashNotify" + end;
+    const std::size_t at = after.find(added);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(after.rfind("milogo", at), std::string::npos);
+    EXPECT_EQ(after.find("milogo", at + added.size()), std::string::npos);
+    const std::size_t header = after.find("[Engine.GameEngine]");
+    ASSERT_LT(header, at);
+    EXPECT_EQ(after.find("\n[", header), after.find("\n[", at)) << "no other section between";
+    std::string rest = after;
+    rest.erase(at, added.size());
+    if (rest != before) {
+        EXPECT_EQ(rest, before + end) << "only a last line's end, before the added lines";
+    }
+
+    fs::remove(game_.system() / (kName + ".u"));
+    const Ran again = runCli(arguments, game_.beside(""));
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.err.find(server.string() + " ya tiene las dos líneas de milogo. No se ha "
+                                               "cambiado nada."),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(readFile(server), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Published, PublishedServerLines, ::testing::ValuesIn(publishedServers()), [](const auto& row) {
+        std::string name = row.param.file.substr(0, row.param.file.size() - 4);
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name + (row.param.crlf ? "_CrLf" : "_AsStored");
+    });
+
+TEST(PublishedServerLinesFolder, IsThereOrTheTestsSaySo) {
+    if (!fs::is_directory(TAVRIN_SERVER_CONFIGS))
+        GTEST_SKIP() << "no published server configurations in " << TAVRIN_SERVER_CONFIGS
+                     << ": their command-line tests do not run";
+    EXPECT_FALSE(publishedServers().empty());
+}
+
 // Another build holds the game folder: nothing is done, and what this run
 // made for its package goes again. --comprobar tells it without touching the
 // other build's journal.
