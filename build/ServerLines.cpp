@@ -294,17 +294,6 @@ std::string freeName(const std::string& folder, const std::string& first) {
     return name;
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-void writeNew(const std::string& path, std::string_view bytes) {
-    platform::OutputFile file(path, platform::Creation::NewFile);
-    file.write(bytes);
-    file.close();
-}
-
 // A configuration that is a link stays one: the new text goes into the file
 // it leads to, in one step, and the new file goes. Found done (the file holds
 // something else than the old text) or done again by the next recovery.
@@ -318,6 +307,17 @@ bool finishThroughLink(const ServerLinesJournal& edit, const std::string& target
         return false;
     platform::deleteFile(edit.fresh);
     return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+void writeNew(const std::string& path, std::string_view bytes) {
+    platform::OutputFile file(path, platform::Creation::NewFile);
+    file.write(bytes);
+    file.close();
 }
 
 // The new file takes the configuration's name; each step is found done or
