@@ -20,12 +20,11 @@ namespace {
 
 // A whole file; failures name it as the user knows it, as the folder is the
 // game's.
-std::string readKnownFile(const std::string& path, std::string_view known) {
+std::string readKnownFile(const std::string& path, const std::string& known) {
     try {
         return platform::readWholeFile(path);
     } catch (const platform::IoFailure& failure) {
-        throw platform::IoFailure(failure.operation(), std::string(known), failure.kind(),
-                                  failure.systemCode());
+        throw platform::IoFailure(failure.operation(), known, failure.kind(), failure.systemCode());
     }
 }
 
@@ -43,11 +42,12 @@ public:
         JournalEntry entry;
         entry.package = name;
         entry.packageFiles = packageFiles;
-        entry.users = fingerprintOfFile(live, game::kConfiguration);
+        entry.users = fingerprintOfFile(live, configuration_.shownName(configuration_.liveName()));
         entry.liveName = platform::existingName(live);
         journal_.replace(journalText(entry));
         configuration_.writePatchedCopy(name);
-        journal_.append(patchedLine(fingerprintOfFile(configuration_.copy(), game::kPatchedCopy)));
+        journal_.append(patchedLine(fingerprintOfFile(
+            configuration_.copy(), configuration_.shownName(game::kPatchedCopy))));
     }
 
     platform::Status swapIn() {
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    static Fingerprint fingerprintOfFile(const std::string& path, std::string_view known) {
+    static Fingerprint fingerprintOfFile(const std::string& path, const std::string& known) {
         return fingerprintOf(readKnownFile(path, known));
     }
 
@@ -128,15 +128,15 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
 
     // A configuration the patch cannot work with is reported before anything
     // is touched: the user can mend it and press "Compilar" again.
-    const auto patchable = [&outcome](const Configuration& configuration) {
+    const auto patchable = [&outcome, &layout](const Configuration& configuration) {
         if (!configuration.exists())
             return true;
-        outcome.configurationCheck =
-            checkConfiguration(readKnownFile(configuration.live(), game::kConfiguration));
+        outcome.configurationCheck = checkConfiguration(
+            readKnownFile(configuration.live(), configuration.shownName(configuration.liveName())));
         if (outcome.configurationCheck.problem == ConfigurationCheck::Problem::None)
             return true;
         outcome.result = BuildOutcome::Result::BadConfiguration;
-        outcome.liveConfiguration = configuration.liveName();
+        outcome.liveConfiguration = layout.shownInToolFolder(configuration.liveName());
         return false;
     };
     try {

@@ -64,7 +64,9 @@ struct BuildOutcome {
     // A tool that could not be started: why.
     std::optional<StartFailure> startFailure;
     ConfigurationCheck configurationCheck;
-    // Result::BadConfiguration: the live configuration's name, in that folder.
+    // Result::BadConfiguration: the live configuration's name with its
+    // folder, as the user finds it from the game folder
+    // ("System64/UnrealTournament.ini").
     std::string liveConfiguration;
     // Result::NoPackage: the error lines the tool's log got from this run.
     std::vector<std::string> toolErrors;

@@ -32,10 +32,17 @@ std::string Configuration::copy() const {
     return platform::joinPath(folder_, game::kPatchedCopy);
 }
 
+std::string Configuration::shownName(std::string_view name) const {
+    const auto slash = folder_.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? folder_ : folder_.substr(slash + 1);
+    return platform::shownPath(folder + "/" + std::string(name));
+}
+
 void Configuration::writePatchedCopy(const std::string& packageName) const {
     const std::string from = platform::joinPath(folder_, game::kConfiguration);
     const std::string to = platform::joinPath(folder_, game::kPatchedCopy);
-    // The user knows these files by their names; the folder is the game's.
+    // The user knows these files by their folder and name; the rest of the
+    // path is the game folder's.
     try {
         // The copy stands in for the user's file while the tool runs: it is
         // readable by no more than theirs (a server's holds its passwords),
@@ -44,10 +51,9 @@ void Configuration::writePatchedCopy(const std::string& packageName) const {
         platform::keepOwnerAndMode(to, from);
         build::writePatchedCopy(from, to, packageName);
     } catch (const platform::IoFailure& failure) {
-        const std::string_view name =
-            failure.file() == from ? game::kConfiguration : game::kPatchedCopy;
-        throw platform::IoFailure(failure.operation(), std::string(name), failure.kind(),
-                                  failure.systemCode());
+        const std::string name =
+            failure.file() == from ? shownName(liveName()) : shownName(game::kPatchedCopy);
+        throw platform::IoFailure(failure.operation(), name, failure.kind(), failure.systemCode());
     }
 }
 

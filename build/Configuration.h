@@ -25,10 +25,14 @@ public:
     bool exists() const;
     // The patched copy's path.
     std::string copy() const;
+    // A file `name` of the folder as the user finds it from the game folder,
+    // for a message: "System64/UnrealTournament.ini".
+    std::string shownName(std::string_view name) const;
 
     // Writes the patched copy from the live configuration, adding package
     // `packageName` after each "EditPackages=UTBrowser" line. Failures throw
-    // platform::IoFailure naming "unrealtournament.ini" or "utaux.ini".
+    // platform::IoFailure naming "System64/UnrealTournament.ini" or
+    // "System64/utaux.ini" (shownName()).
     void writePatchedCopy(const std::string& packageName) const;
 
     // When the live configuration is a link to a file kept elsewhere (as

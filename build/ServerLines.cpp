@@ -28,6 +28,11 @@ using common::startsWithIgnoringCase;
 constexpr std::string_view kPackagesKey = "ServerPackages=";
 constexpr std::string_view kActorsKey = "ServerActors=";
 constexpr std::string_view kSplashNotify = ".SplashNotify";
+constexpr std::string_view kUtf8Mark = "\xef\xbb\xbf";
+constexpr std::string_view kUtf16LittleMark = "\xff\xfe";
+constexpr std::string_view kUtf16BigMark = "\xfe\xff";
+// Where the game stops reading a configuration.
+constexpr char kEndOfFileByte = 26;
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -74,23 +79,136 @@ bool isActorLineOf(std::string_view line, std::string_view package) {
     return splash && equalsIgnoringCase(*splash, package);
 }
 
-// Where the section's lines are: [first, last) of `lines`, the header at
-// first - 1; nothing when there is no such section.
+// Where a section's lines are: [first, last) of `lines`, the header at
+// first - 1.
 struct SectionSpan {
     std::size_t first = 0;
     std::size_t last = 0;
 };
 
-std::optional<SectionSpan> findSection(const std::vector<common::Line>& lines) {
+// Every [Engine.GameEngine] section, in order: the game reads sections of the
+// same name as one.
+std::vector<SectionSpan> findSections(const std::vector<common::Line>& lines) {
+    std::vector<SectionSpan> sections;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!equalsIgnoringCase(trimmed(lines[i].text), kServerSection))
             continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !isSectionHeader(lines[end].text))
             ++end;
-        return SectionSpan{i + 1, end};
+        sections.push_back({i + 1, end});
+        i = end - 1;
     }
-    return std::nullopt;
+    return sections;
+}
+
+bool inSections(const std::vector<SectionSpan>& sections, std::size_t line) {
+    return std::any_of(sections.begin(), sections.end(), [line](const SectionSpan& section) {
+        return line >= section.first && line < section.last;
+    });
+}
+
+// The configuration's text as the edit reads it: 8-bit text as it is, after
+// its UTF-8 mark if it has one; UTF-16LE's units each spelled as in UTF-8,
+// a lone surrogate too (WTF-8), which gives back the very same units.
+struct Decoded {
+    std::string_view mark;
+    std::string text;
+};
+
+StoredEncoding encodingOf(std::string_view bytes) {
+    if (bytes.starts_with(kUtf16LittleMark))
+        return bytes.size() % 2 == 0 ? StoredEncoding::Utf16LittleEndian
+                                     : StoredEncoding::Utf16CutShort;
+    if (bytes.starts_with(kUtf16BigMark))
+        return StoredEncoding::Utf16BigEndian;
+    // Text in UTF-16 has a zero in every other byte; 8-bit text has none.
+    const std::string_view start = bytes.substr(0, 256);
+    const auto zeros = std::count(start.begin(), start.end(), '\0');
+    if (start.size() >= 8 && zeros * 3 >= static_cast<long>(start.size()))
+        return StoredEncoding::Utf16WithoutMark;
+    return StoredEncoding::EightBit;
+}
+
+void appendUtf8(std::string& out, char32_t point) {
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xc0 | (point >> 6));
+        out += static_cast<char>(0x80 | (point & 0x3f));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xe0 | (point >> 12));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (point & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (point >> 18));
+        out += static_cast<char>(0x80 | ((point >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (point & 0x3f));
+    }
+}
+
+Decoded decoded(std::string_view bytes, StoredEncoding encoding) {
+    if (encoding != StoredEncoding::Utf16LittleEndian) {
+        if (bytes.starts_with(kUtf8Mark))
+            return {bytes.substr(0, kUtf8Mark.size()), std::string(bytes.substr(kUtf8Mark.size()))};
+        return {{}, std::string(bytes)};
+    }
+    const std::string_view units = bytes.substr(kUtf16LittleMark.size());
+    const auto unit = [&](std::size_t at) {
+        return static_cast<char32_t>(static_cast<unsigned char>(units[at]) |
+                                     (static_cast<unsigned char>(units[at + 1]) << 8));
+    };
+    std::string text;
+    text.reserve(units.size() / 2);
+    for (std::size_t at = 0; at + 1 < units.size(); at += 2) {
+        const char32_t first = unit(at);
+        if (first >= 0xd800 && first < 0xdc00 && at + 3 < units.size()) {
+            const char32_t second = unit(at + 2);
+            if (second >= 0xdc00 && second < 0xe000) {
+                appendUtf8(text, 0x10000 + ((first - 0xd800) << 10) + (second - 0xdc00));
+                at += 2;
+                continue;
+            }
+        }
+        appendUtf8(text, first);
+    }
+    return {bytes.substr(0, kUtf16LittleMark.size()), std::move(text)};
+}
+
+// The inverse of decoded(): the text stored as it was read.
+std::string encoded(const Decoded& text, StoredEncoding encoding) {
+    std::string out(text.mark);
+    if (encoding != StoredEncoding::Utf16LittleEndian)
+        return out + text.text;
+    const auto putUnit = [&out](char32_t unit) {
+        out += static_cast<char>(unit & 0xff);
+        out += static_cast<char>(unit >> 8);
+    };
+    const std::string_view bytes = text.text;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const std::size_t follow = lead < 0x80 ? 0 : lead < 0xe0 ? 1 : lead < 0xf0 ? 2 : 3;
+        char32_t point = follow == 0   ? lead
+                         : follow == 1 ? lead & 0x1f
+                         : follow == 2 ? lead & 0x0f
+                                       : lead & 0x07;
+        for (std::size_t i = 1; i <= follow && at + i < bytes.size(); ++i)
+            point = (point << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3f);
+        at += follow + 1;
+        if (point >= 0x10000) {
+            putUnit(0xd800 + ((point - 0x10000) >> 10));
+            putUnit(0xdc00 + ((point - 0x10000) & 0x3ff));
+        } else {
+            putUnit(point);
+        }
+    }
+    return out;
+}
+
+// What the game reads of a decoded text: up to a byte 26.
+std::string_view readPart(std::string_view text) {
+    return text.substr(0, text.find(kEndOfFileByte));
 }
 
 bool replaces(const std::vector<std::string>& replacing, std::string_view line,
@@ -126,6 +244,21 @@ std::string freeName(const std::string& folder, const std::string& first) {
     return name;
 }
 
+// A configuration that is a link stays one: the new text goes into the file
+// it leads to, in one step, and the new file goes. Found done (the file holds
+// something else than the old text) or done again by the next recovery.
+bool finishThroughLink(const ServerLinesJournal& edit, const std::string& target) {
+    if (!holds(target, edit.before)) {
+        if (holds(edit.fresh, edit.after))
+            platform::deleteFile(edit.fresh);
+        return true;
+    }
+    if (!platform::replaceContents(target, platform::readWholeFile(edit.fresh)))
+        return false;
+    platform::deleteFile(edit.fresh);
+    return true;
+}
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -156,6 +289,8 @@ void writeLike(const std::string& path, std::string_view bytes, const std::strin
 bool finish(const ServerLinesJournal& edit) {
     if (!platform::fileExists(edit.fresh) || !holds(edit.fresh, edit.after))
         return true;
+    if (const std::string target = platform::linkedFile(edit.live); !target.empty())
+        return finishThroughLink(edit, target);
     if (platform::fileExists(edit.live)) {
         // A configuration that is neither the old one nor the new one was
         // written by someone else since: theirs stays, our new file goes.
@@ -192,7 +327,13 @@ std::vector<std::string> leftAloneIn(const ServerLinesJournal& edit, const std::
         leave(edit.live);
     for (const std::string& unowned : unownedNames(edit))
         leave(unowned);
-    for (const std::string* path : {&edit.live, &edit.fresh, &edit.backup}) {
+    // A configuration linked to a file of the link's owner is the user's
+    // arrangement, which the edit writes through; any other link is not.
+    const std::string target = platform::linkedFile(edit.live);
+    if (platform::isLinkOrSpecial(edit.live) &&
+        (target.empty() || !platform::sameOwner(edit.live, target)))
+        leave(edit.live);
+    for (const std::string* path : {&edit.fresh, &edit.backup}) {
         if (platform::isLinkOrSpecial(*path))
             leave(*path);
     }
@@ -203,31 +344,50 @@ std::vector<std::string> leftAloneIn(const ServerLinesJournal& edit, const std::
 
 ServerLinesText withServerLines(std::string_view bytes, const std::string& name,
                                 const std::vector<std::string>& replacing) {
-    const std::vector<common::Line> lines = common::linesOf(bytes);
-    const std::optional<SectionSpan> section = findSection(lines);
-    if (!section)
-        return {};
+    ServerLinesText result;
+    result.encoding = encodingOf(bytes);
+    if (result.encoding != StoredEncoding::EightBit &&
+        result.encoding != StoredEncoding::Utf16LittleEndian) {
+        result.result = ServerLinesText::Result::UnknownEncoding;
+        return result;
+    }
+    const Decoded stored = decoded(bytes, result.encoding);
+    const std::string_view read = readPart(stored.text);
+    const std::vector<common::Line> lines = common::linesOf(read);
+    const std::vector<SectionSpan> sections = findSections(lines);
+    if (sections.empty())
+        return result;
+    const SectionSpan& section = sections.front();
     const std::string packagesLine = std::string(kPackagesKey) + name;
     const std::string actorsLine = std::string(kActorsKey) + name + std::string(kSplashNotify);
 
     bool hasPackages = false;
     bool hasActors = false;
-    bool replacesAny = false;
-    for (std::size_t i = section->first; i < section->last; ++i) {
-        hasPackages = hasPackages || isPackageLineOf(lines[i].text, name);
-        hasActors = hasActors || isActorLineOf(lines[i].text, name);
-        replacesAny = replacesAny || replaces(replacing, lines[i].text, isPackageLineOf) ||
-                      replaces(replacing, lines[i].text, isActorLineOf);
+    for (const SectionSpan& each : sections) {
+        for (std::size_t i = each.first; i < each.last; ++i) {
+            hasPackages = hasPackages || isPackageLineOf(lines[i].text, name);
+            hasActors = hasActors || isActorLineOf(lines[i].text, name);
+            for (const std::string& other : replacing) {
+                const bool there =
+                    isPackageLineOf(lines[i].text, other) || isActorLineOf(lines[i].text, other);
+                if (there && std::find(result.replaced.begin(), result.replaced.end(), other) ==
+                                 result.replaced.end())
+                    result.replaced.push_back(other);
+            }
+        }
     }
-    if (hasPackages && hasActors && !replacesAny)
-        return {ServerLinesText::Result::AlreadyThere, std::string(bytes)};
+    if (hasPackages && hasActors && result.replaced.empty()) {
+        result.result = ServerLinesText::Result::AlreadyThere;
+        result.text = std::string(bytes);
+        return result;
+    }
 
-    // Where the lines still missing go: after the section's last server
-    // line, else after its last line with something on it, else right after
-    // the header.
-    std::size_t after = section->first - 1;
+    // Where the lines still missing go: after the first section's last
+    // server line, else after its last line with something on it, else
+    // right after the header.
+    std::size_t after = section.first - 1;
     bool afterServerLine = false;
-    for (std::size_t i = section->first; i < section->last; ++i) {
+    for (std::size_t i = section.first; i < section.last; ++i) {
         if (isServerLine(lines[i].text)) {
             after = i;
             afterServerLine = true;
@@ -236,12 +396,13 @@ ServerLinesText withServerLines(std::string_view bytes, const std::string& name,
         }
     }
 
-    std::string out;
-    out.reserve(bytes.size() + packagesLine.size() + actorsLine.size() + 4);
+    Decoded edited{stored.mark, {}};
+    std::string& out = edited.text;
+    out.reserve(stored.text.size() + packagesLine.size() + actorsLine.size() + 4);
     const std::string_view fallbackEnd = usualEnd(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const common::Line& line = lines[i];
-        const bool inSection = i >= section->first && i < section->last;
+        const bool inSection = inSections(sections, i);
         bool copied = false;
         if (inSection && replaces(replacing, line.text, isPackageLineOf)) {
             if (!hasPackages) {
@@ -262,13 +423,16 @@ ServerLinesText withServerLines(std::string_view bytes, const std::string& name,
         }
         if (i != after || (hasPackages && hasActors))
             continue;
-        // The replaced lines, if any, come later in the section: the missing
-        // lines go here only when none of them will stand in for them.
+        // The replaced lines, if any, come later in the sections: the
+        // missing lines go here only when none of them will stand in for
+        // them.
         bool laterReplaced = false;
-        for (std::size_t j = i + 1; j < section->last; ++j)
-            laterReplaced = laterReplaced ||
-                            (!hasPackages && replaces(replacing, lines[j].text, isPackageLineOf)) ||
-                            (!hasActors && replaces(replacing, lines[j].text, isActorLineOf));
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            laterReplaced =
+                laterReplaced ||
+                (inSections(sections, j) &&
+                 ((!hasPackages && replaces(replacing, lines[j].text, isPackageLineOf)) ||
+                  (!hasActors && replaces(replacing, lines[j].text, isActorLineOf))));
         if (laterReplaced)
             continue;
         const std::string_view end = line.end.empty() ? fallbackEnd : line.end;
@@ -285,24 +449,32 @@ ServerLinesText withServerLines(std::string_view bytes, const std::string& name,
             hasActors = true;
         }
     }
-    return {ServerLinesText::Result::Changed, std::move(out)};
+    // What the game does not read, from a byte 26 on, stays as it is.
+    out += std::string_view(stored.text).substr(read.size());
+    result.result = ServerLinesText::Result::Changed;
+    result.text = encoded(edited, result.encoding);
+    return result;
 }
 
 std::vector<std::string> splashActorsIn(std::string_view bytes) {
-    const std::vector<common::Line> lines = common::linesOf(bytes);
     std::vector<std::string> found;
-    const std::optional<SectionSpan> section = findSection(lines);
-    if (!section)
+    const StoredEncoding encoding = encodingOf(bytes);
+    if (encoding != StoredEncoding::EightBit && encoding != StoredEncoding::Utf16LittleEndian)
         return found;
-    for (std::size_t i = section->first; i < section->last; ++i) {
-        const auto package = splashPackage(lines[i].text);
-        if (!package || package->empty())
-            continue;
-        const bool known = std::any_of(found.begin(), found.end(), [&](const std::string& seen) {
-            return equalsIgnoringCase(seen, *package);
-        });
-        if (!known)
-            found.emplace_back(*package);
+    const Decoded stored = decoded(bytes, encoding);
+    const std::vector<common::Line> lines = common::linesOf(readPart(stored.text));
+    for (const SectionSpan& section : findSections(lines)) {
+        for (std::size_t i = section.first; i < section.last; ++i) {
+            const auto package = splashPackage(lines[i].text);
+            if (!package || package->empty())
+                continue;
+            const bool known =
+                std::any_of(found.begin(), found.end(), [&](const std::string& seen) {
+                    return equalsIgnoringCase(seen, *package);
+                });
+            if (!known)
+                found.emplace_back(*package);
+        }
     }
     return found;
 }
@@ -310,9 +482,20 @@ std::vector<std::string> splashActorsIn(std::string_view bytes) {
 std::vector<std::string> serverConfigurationFiles(const game::Installation& game,
                                                   const std::string& home) {
     std::vector<std::string> files;
-    const Configuration tools(game.layout().toolFolder());
-    if (tools.exists())
-        files.push_back(tools.live());
+    const auto addFrom = [&files](const std::string& folder) {
+        const Configuration configuration(folder);
+        if (!configuration.exists())
+            return;
+        const std::string native = platform::resolvePath(configuration.live());
+        const bool known = std::any_of(files.begin(), files.end(), [&](const std::string& seen) {
+            return platform::resolvePath(seen) == native;
+        });
+        if (!known)
+            files.push_back(configuration.live());
+    };
+    addFrom(game.layout().toolFolder());
+    for (const std::string& folder : game::toolFolders(game.base()))
+        addFrom(folder);
     const game::ServerConfigurations servers = game::serverConfigurations(game.layout(), home);
     if (!servers.perUser.empty()) {
         const std::string perUser = platform::joinPath(home, servers.perUser);
@@ -333,6 +516,76 @@ std::vector<std::string> otherLogos(const game::Installation& game,
             others.push_back(package);
     }
     return others;
+}
+
+namespace {
+
+// The configuration as the edit reads it and its new text; nothing, with the
+// outcome's result set, when there is nothing to write. Failures to read
+// throw platform::IoFailure.
+struct Reading {
+    std::string live;    // the configuration as it is spelled on disk
+    std::string spelled; // the same, without its folder
+    std::string before;
+    ServerLinesText edited;
+};
+
+std::optional<Reading> readForEdit(const ServerLinesRequest& request, ServerLinesOutcome& outcome) {
+    using Result = ServerLinesOutcome::Result;
+    const std::string folder = folderOf(request.configuration);
+    const std::string spelled = platform::existingName(request.configuration);
+    if (spelled.empty() || !platform::fileExists(request.configuration)) {
+        outcome.result = Result::NoConfiguration;
+        return std::nullopt;
+    }
+    Reading reading{platform::joinPath(folder, spelled), spelled, {}, {}};
+    outcome.configuration = platform::resolvePath(reading.live);
+    // A link to a file is written through, as a build writes through it; a
+    // link to anything else, or another special file, is not ours to edit.
+    if (platform::isLinkOrSpecial(reading.live) && platform::linkedFile(reading.live).empty()) {
+        throw platform::IoFailure(platform::IoFailure::Operation::Open, reading.live,
+                                  platform::ErrorKind::UnexpectedLink, 0);
+    }
+    // The new file would be the runner's: a file of another user's is left as
+    // it is, before anything is written.
+    if (!platform::canKeepOwner(reading.live)) {
+        outcome.result = Result::OwnerNotKept;
+        return std::nullopt;
+    }
+    reading.before = platform::readWholeFile(reading.live);
+    reading.edited = withServerLines(reading.before, request.name, request.replacing);
+    outcome.encoding = reading.edited.encoding;
+    outcome.replaced = reading.edited.replaced;
+    switch (reading.edited.result) {
+    case ServerLinesText::Result::Changed:
+        return reading;
+    case ServerLinesText::Result::NoSection:
+        outcome.result = Result::NoSection;
+        break;
+    case ServerLinesText::Result::AlreadyThere:
+        outcome.result = Result::AlreadyThere;
+        break;
+    case ServerLinesText::Result::UnknownEncoding:
+        outcome.result = Result::UnknownEncoding;
+        break;
+    }
+    outcome.replaced.clear();
+    return std::nullopt;
+}
+
+} // namespace
+
+ServerLinesOutcome previewServerLines(const ServerLinesRequest& request) {
+    ServerLinesOutcome outcome;
+    outcome.configuration = platform::resolvePath(request.configuration);
+    try {
+        if (readForEdit(request, outcome))
+            outcome.result = ServerLinesOutcome::Result::Added;
+    } catch (const platform::IoFailure& failure) {
+        outcome.result = ServerLinesOutcome::Result::IoFailed;
+        outcome.ioFailure = failure;
+    }
+    return outcome;
 }
 
 ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const BackupNamer& namer) {
@@ -384,50 +637,19 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
             }
         }
 
-        const std::string folder = folderOf(request.configuration);
-        const std::string spelled = platform::existingName(request.configuration);
-        if (spelled.empty() || !platform::fileExists(request.configuration)) {
-            outcome.result = Result::NoConfiguration;
+        const std::optional<Reading> reading = readForEdit(request, outcome);
+        if (!reading)
             return outcome;
-        }
-        const std::string live = platform::joinPath(folder, spelled);
-        outcome.configuration = platform::resolvePath(live);
-        // The configuration is replaced by name, never written through: a
-        // link there is the user's arrangement, left as it is.
-        if (platform::isLinkOrSpecial(live)) {
-            return failed(platform::IoFailure(platform::IoFailure::Operation::Open, live,
-                                              platform::ErrorKind::UnexpectedLink, 0));
-        }
-        // The new file would be the runner's: a file of another user's is
-        // left as it is, before anything is written.
-        if (!platform::canKeepOwner(live)) {
-            outcome.result = Result::OwnerNotKept;
-            return outcome;
-        }
-        const std::string before = platform::readWholeFile(live);
-        ServerLinesText edited = withServerLines(before, request.name, request.replacing);
-        if (edited.result == ServerLinesText::Result::NoSection) {
-            outcome.result = Result::NoSection;
-            return outcome;
-        }
-        if (edited.result == ServerLinesText::Result::AlreadyThere) {
-            outcome.result = Result::AlreadyThere;
-            return outcome;
-        }
-        const std::vector<common::Line> lines = common::linesOf(before);
-        for (const std::string& other : request.replacing) {
-            const bool there =
-                std::any_of(lines.begin(), lines.end(), [&](const common::Line& line) {
-                    return isActorLineOf(line.text, other) || isPackageLineOf(line.text, other);
-                });
-            if (there)
-                outcome.replaced.push_back(other);
-        }
+        const std::string& live = reading->live;
+        const std::string folder = folderOf(live);
+        const std::string& before = reading->before;
+        const ServerLinesText& edited = reading->edited;
 
         ServerLinesJournal edit;
         edit.live = live;
-        edit.backup = platform::joinPath(folder, freeName(folder, namer(spelled)));
-        edit.fresh = platform::joinPath(folder, freeName(folder, spelled + ".tavrin-nuevo"));
+        edit.backup = platform::joinPath(folder, freeName(folder, namer(reading->spelled)));
+        edit.fresh =
+            platform::joinPath(folder, freeName(folder, reading->spelled + ".tavrin-nuevo"));
         edit.before = fingerprintOf(before);
         edit.after = fingerprintOf(edited.text);
         // Written down before either file is made: a crash before "ready"

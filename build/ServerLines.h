@@ -21,36 +21,58 @@ namespace tavrin::build {
 // The section the server reads its packages and actors from.
 inline constexpr std::string_view kServerSection = "[Engine.GameEngine]";
 
+// How a server's configuration is stored, as far as its edit is concerned:
+// the game reads 8-bit text (ANSI or UTF-8, whose byte-order mark is kept as
+// it is) and UTF-16LE with its byte-order mark, which the edit writes back
+// the same way. The others are UTF-16 the edit could not write back as it
+// was, and leaves alone.
+enum class StoredEncoding {
+    EightBit,
+    Utf16LittleEndian,
+    Utf16BigEndian,   // with the big-endian mark FE FF
+    Utf16WithoutMark, // a zero in every other byte, and no mark
+    Utf16CutShort,    // the little-endian mark, and an odd number of bytes
+};
+
 // The server's configuration text with the package `name`'s two lines, or
-// why it stays as it is. The lines go right after the section's last
-// "ServerPackages=" or "ServerActors=" line (after its last line that is not
-// blank when it has neither); a line already there is not added again. The
-// lines of each package in `replacing` (its ServerPackages= line and its
-// ServerActors= line with ".SplashNotify") give way to the new ones, in their
-// place. Everything else stays byte for byte; the added lines end as the line
-// they follow does. Lines end at CR LF, CR or LF: a server's file may have
-// been written by any editor.
+// why it stays as it is. The lines go right after the last
+// "ServerPackages=" or "ServerActors=" line of the first [Engine.GameEngine]
+// section (after its last line that is not blank when it has neither); a
+// line already there, in that section or in another of the same name, which
+// the game reads as one with it, is not added again. The lines of each
+// package in `replacing` (its ServerPackages= line and its ServerActors= line
+// with ".SplashNotify") give way to the new ones, in their place, in any of
+// those sections. Everything else stays byte for byte; the added lines end as
+// the line they follow does. Lines end at CR LF, CR or LF: a server's file may
+// have been written by any editor; a byte 26 ends what the game reads.
 struct ServerLinesText {
     enum class Result {
-        Changed,      // `text` is the new file
-        AlreadyThere, // both lines are in the section, and nothing is replaced
-        NoSection,    // the file has no [Engine.GameEngine] section
+        Changed,         // `text` is the new file
+        AlreadyThere,    // both lines are in the section, and nothing is replaced
+        NoSection,       // the file has no [Engine.GameEngine] section
+        UnknownEncoding, // UTF-16 the edit cannot write back: see `encoding`
     };
     Result result = Result::NoSection;
     std::string text;
+    StoredEncoding encoding = StoredEncoding::EightBit;
+    // The packages of `replacing` whose lines were there and gave way.
+    std::vector<std::string> replaced;
 };
 
 ServerLinesText withServerLines(std::string_view bytes, const std::string& name,
                                 const std::vector<std::string>& replacing = {});
 
-// The packages X whose "ServerActors=X.SplashNotify" line the section holds,
-// in order, each once.
+// The packages X whose "ServerActors=X.SplashNotify" line the
+// [Engine.GameEngine] sections hold, in order, each once.
 std::vector<std::string> splashActorsIn(std::string_view bytes);
 
 // The configurations a server started from the game folder may read, as
 // paths, those that exist only, the one the game's own tool reads first: the
-// tool's folder's configuration, then the per-user one under `home`
-// (~/.utpg/System), which a native server started without -nohomedir reads.
+// tool's folder's configuration, then those of the game folder's other tool
+// folders (a server started from System/ with ucc-bin reads System's, one
+// started from System64/ reads System64's), then the per-user one under
+// `home` (~/.utpg/System), which a native server started without -nohomedir
+// reads.
 std::vector<std::string> serverConfigurationFiles(const game::Installation& game,
                                                   const std::string& home);
 
@@ -74,6 +96,7 @@ struct ServerLinesOutcome {
         Added,           // the file holds the lines now; the old one is `backup`
         AlreadyThere,    // nothing to add: nothing was written
         NoSection,       // no [Engine.GameEngine] section: nothing was written
+        UnknownEncoding, // UTF-16 the edit cannot write back (`encoding`): nothing was written
         NoConfiguration, // no file at `configuration`
         Busy,            // a build holds the game folder: nothing was done
         Blocked,         // what an interrupted build left needs the user's eye: see `recovery`
@@ -89,6 +112,7 @@ struct ServerLinesOutcome {
     std::string configuration;
     std::string backup;
     std::vector<std::string> replaced;
+    StoredEncoding encoding = StoredEncoding::EightBit;
     std::optional<platform::IoFailure> ioFailure;
     // What was settled of an interrupted build first (Result::Blocked: what
     // stopped the edit). Busy: the folder another build works in.
@@ -97,6 +121,12 @@ struct ServerLinesOutcome {
     RunningGame runningGame;
 };
 
+// What addServerLines() would do with `request`, doing none of it: the
+// configuration read (through a link as the edit reads it) and its text
+// judged, without the lock, the recovery or any file written. Result::Added
+// stands for lines the edit would add.
+ServerLinesOutcome previewServerLines(const ServerLinesRequest& request);
+
 // Adds the package's two lines to the server's configuration. Under the
 // builds' lock in the tool's folder, so never while a build swaps a
 // configuration there; an interrupted build's leftovers are settled first.
@@ -104,8 +134,11 @@ struct ServerLinesOutcome {
 // and the old one is kept as a dated copy beside it (never over an existing
 // file) before the new text takes the configuration's name, and the journal
 // says so meanwhile, so that a crash at any moment leaves the configuration
-// whole, old or new, and the next start finishes the work. Nothing is
-// written for a file without the section or that holds the lines already.
+// whole, old or new, and the next start finishes the work. A configuration
+// that is a symbolic link to a file stays that link: the new text is written
+// into the file it leads to, in one step, and the dated copy is a file of its
+// own beside the link. Nothing is written for a file without the section or
+// that holds the lines already.
 ServerLinesOutcome addServerLines(const ServerLinesRequest& request,
                                   const BackupNamer& namer = datedBackupName);
 

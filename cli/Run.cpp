@@ -191,7 +191,8 @@ private:
 // when it starts.
 void recoverAtStart(const game::Installation& game) {
     for (const build::FolderRecovery& settled : build::recoverInstallation(game))
-        say(recoveryText(settled.recovery, platform::absolutePath(settled.folder)));
+        say(recoveryText(settled.recovery, platform::absolutePath(settled.folder),
+                         Retry::CommandLine));
 }
 
 struct Media {
@@ -261,6 +262,28 @@ std::optional<int> checkMedia(const Options& options, Media& media) {
     return std::nullopt;
 }
 
+// The exit code of the server's lines edit's outcome.
+int linesExitCode(build::ServerLinesOutcome::Result result) {
+    using Lines = build::ServerLinesOutcome::Result;
+    switch (result) {
+    case Lines::Added:
+    case Lines::AlreadyThere:
+        return kSuccess;
+    case Lines::Busy:
+    case Lines::GameRunning:
+        return kBusy;
+    case Lines::IoFailed:
+    case Lines::OwnerNotKept:
+        return kOtherFailure;
+    case Lines::NoSection:
+    case Lines::UnknownEncoding:
+    case Lines::NoConfiguration:
+    case Lines::Blocked:
+        return kConfiguration;
+    }
+    return kOtherFailure;
+}
+
 // --comprobar past the media: the name, another build, the configuration the
 // tool reads and, with --anadir-lineas, that the server's has the section the
 // lines go into.
@@ -274,7 +297,7 @@ int checkTheRest(const Options& options, const game::Installation& game,
     }
     const std::string toolFolder = game.layout().toolFolder();
     if (platform::LockedFile::heldElsewhere(platform::joinPath(toolFolder, game::kJournal))) {
-        say(busyText(platform::absolutePath(toolFolder)));
+        say(busyText(platform::absolutePath(toolFolder), Retry::CommandLine));
         return kBusy;
     }
     if (const build::RunningGame running = build::findRunningGame(game); running.running()) {
@@ -286,19 +309,19 @@ int checkTheRest(const Options& options, const game::Installation& game,
         const build::ConfigurationCheck check =
             build::checkConfiguration(platform::readWholeFile(configuration.live()));
         if (check.problem != build::ConfigurationCheck::Problem::None) {
-            say(configurationText(check, configuration.liveName()));
+            say(configurationText(check, game.layout().shownInToolFolder(configuration.liveName()),
+                                  Retry::CommandLine));
             return kConfiguration;
         }
     }
+    // The edit's own reading of the file, so that the answer is the run's.
     if (serverFile) {
-        const build::ServerLinesText edited =
-            build::withServerLines(platform::readWholeFile(*serverFile), options.name);
-        if (edited.result == build::ServerLinesText::Result::NoSection) {
-            build::ServerLinesOutcome unchanged;
-            unchanged.result = build::ServerLinesOutcome::Result::NoSection;
-            unchanged.configuration = platform::resolvePath(*serverFile);
-            say(serverLinesText(unchanged, options.name));
-            return kConfiguration;
+        const build::ServerLinesOutcome edit =
+            build::previewServerLines({game, *serverFile, options.name, {}});
+        if (const int code = linesExitCode(edit.result); code != kSuccess) {
+            say(edit.ioFailure ? ioFailureText(*edit.ioFailure)
+                               : serverLinesText(edit, options.name, Retry::CommandLine));
+            return code;
         }
     }
     say(checkedText(options.name));
@@ -338,7 +361,7 @@ std::variant<std::string, int> serverFileFor(const Options& options,
         build::ServerLinesOutcome missing;
         missing.result = build::ServerLinesOutcome::Result::NoConfiguration;
         missing.configuration = file;
-        say(serverLinesText(missing, options.name));
+        say(serverLinesText(missing, options.name, Retry::CommandLine));
         return kConfiguration;
     }
     const std::vector<std::string> files =
@@ -361,30 +384,15 @@ int addLines(const Options& options, const game::Installation& game, const std::
     const std::vector<std::string> others = build::otherLogos(game, file, options.name);
     const build::ServerLinesOutcome outcome = build::addServerLines(
         {game, file, options.name, options.replaceLogos ? others : std::vector<std::string>{}});
-    using Lines = build::ServerLinesOutcome::Result;
     if (outcome.ioFailure) {
         say(ioFailureText(*outcome.ioFailure));
         return kOtherFailure;
     }
-    say(serverLinesText(outcome, options.name));
-    if (outcome.result == Lines::Added && !options.replaceLogos && !others.empty())
+    say(serverLinesText(outcome, options.name, Retry::CommandLine));
+    if (outcome.result == build::ServerLinesOutcome::Result::Added && !options.replaceLogos &&
+        !others.empty())
         say(otherLogosKeptText(others));
-    switch (outcome.result) {
-    case Lines::Added:
-    case Lines::AlreadyThere:
-        return kSuccess;
-    case Lines::Busy:
-    case Lines::GameRunning:
-        return kBusy;
-    case Lines::IoFailed:
-    case Lines::OwnerNotKept:
-        return kOtherFailure;
-    case Lines::NoSection:
-    case Lines::NoConfiguration:
-    case Lines::Blocked:
-        return kConfiguration;
-    }
-    return kOtherFailure;
+    return linesExitCode(outcome.result);
 }
 
 // --uz: NAME.u.uz beside the package just built, with the same tool.
@@ -459,7 +467,7 @@ int build(const Options& options, const game::Installation& game, const Media& m
     if (!outcome.cleanedUp)
         package::limpiar(game.package(options.name), cursor, outcome.written);
 
-    const BuildReport report = buildReport(outcome, options.name);
+    const BuildReport report = buildReport(outcome, options.name, Retry::CommandLine);
     for (const std::string& message : report.messages)
         say(message);
     if (report.ioFailure)

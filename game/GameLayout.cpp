@@ -58,6 +58,10 @@ std::string GameLayout::configurationName() const {
     return folder_ + "/" + std::string(kConfigurationSpelling);
 }
 
+std::string GameLayout::shownInToolFolder(std::string_view name) const {
+    return platform::shownPath(folder_ + "/" + std::string(name));
+}
+
 bool GameLayout::placeCompiledPackage(std::string_view name) const {
     const std::string inSystem = GamePaths(base_).compiledPackage(name);
     if (worksInSystem() || platform::fileExists(inSystem))
@@ -113,6 +117,27 @@ std::vector<std::string> configurationFolders(const std::string& base) {
             platform::resolvePath(folder) != platform::resolvePath(folders.front()))
             folders.push_back(folder);
     }
+    return folders;
+}
+
+std::vector<std::string> toolFolders(const std::string& base) {
+    std::vector<std::string> folders;
+    const auto add = [&](const std::string& folder) {
+        const std::string native = platform::resolvePath(folder);
+        const bool known =
+            std::any_of(folders.begin(), folders.end(), [&](const std::string& seen) {
+                return platform::resolvePath(seen) == native;
+            });
+        if (!known)
+            folders.push_back(folder);
+    };
+    for (const std::string_view tool : kNativeTools) {
+        if (platform::fileExists(platform::joinPath(base, tool)))
+            add(platform::joinPath(base, tool.substr(0, tool.find('\\'))));
+    }
+    const GameLayout windows = GameLayout::windowsTool(base);
+    if (platform::fileExists(windows.tool()))
+        add(windows.toolFolder());
     return folders;
 }
 

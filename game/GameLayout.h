@@ -47,6 +47,10 @@ public:
     // The configuration the tool reads, relative to BASE, spelled the game's
     // way: "System64/UnrealTournament.ini".
     std::string configurationName() const;
+    // A file `name` of the tool's folder as the user finds it from the game
+    // folder, in a message: "System64/UnrealTournament.ini", with the
+    // system's own separator.
+    std::string shownInToolFolder(std::string_view name) const;
 
     // Puts the NAME.u the tool wrote into BASE\System, where the game loads
     // it, when the tool works elsewhere. Nothing is replaced: when BASE\System
@@ -82,6 +86,12 @@ std::optional<GameLayout> findGameTool(const std::string& base, std::string_view
 // configuration a build swaps: BASE\System and the native tools' folders
 // that exist.
 std::vector<std::string> configurationFolders(const std::string& base);
+
+// Every folder of the game folder `base` that holds one of the game's tools
+// (any of kNativeTools, whatever processor it is built for, or
+// System\ucc.exe), in the order they are looked for: a server may be started
+// from each, and reads that folder's configuration then.
+std::vector<std::string> toolFolders(const std::string& base);
 
 // Which configuration a Linux server started from the game folder reads, when
 // it is not UnrealTournament.ini in BASE\System.

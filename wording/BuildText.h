@@ -2,6 +2,7 @@
 
 #include "build/BuildRun.h"
 #include "platform/IoFailure.h"
+#include "wording/Retry.h"
 
 #include <optional>
 #include <string>
@@ -13,12 +14,14 @@ namespace tavrin {
 // what the recovery before it settled, when worth telling, then why it
 // failed. Each message is one box. A file that could not be read or written
 // is told by the default error box instead (`ioFailure`). Nothing for a build
-// that worked or that the user stopped.
+// that worked or that the user stopped. `retry`: what the user does to try
+// again, as the front-end offers it.
 struct BuildReport {
     std::vector<std::string> messages;
     std::optional<platform::IoFailure> ioFailure;
 };
 
-BuildReport buildReport(const build::BuildOutcome& outcome, const std::string& name);
+BuildReport buildReport(const build::BuildOutcome& outcome, const std::string& name,
+                        Retry retry = Retry::CompileButton);
 
 } // namespace tavrin

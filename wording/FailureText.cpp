@@ -5,39 +5,44 @@
 
 namespace tavrin {
 
-std::string configurationText(const build::ConfigurationCheck& check, const std::string& live) {
+std::string configurationText(const build::ConfigurationCheck& check, const std::string& live,
+                              Retry retry) {
     using Problem = build::ConfigurationCheck::Problem;
     const std::string anchor = "\"" + std::string(build::kAnchorLine) + "\"";
+    const std::string again = retryText(retry) + ".";
     switch (check.problem) {
     case Problem::None:
         return {};
     case Problem::Utf16:
         return "La configuración " + live +
                " está guardada en UTF-16, y el juego necesita que la línea se añada a un texto "
-               "de 8 bits. Guárdala como ANSI o UTF-8 con un editor y pulsa Compilar de nuevo.";
+               "de 8 bits. Guárdala como ANSI o UTF-8 con un editor y " +
+               again;
     case Problem::ByteOrderMark:
         return "La configuración " + live +
                " empieza con una marca de orden de bytes de UTF-8 (BOM) pegada a la línea " +
                anchor +
                ", así que esa línea no se reconoce. Guárdala sin BOM (como ANSI o UTF-8 sin BOM) "
-               "con un editor y pulsa Compilar de nuevo.";
+               "con un editor y " +
+               again;
     case Problem::AnchorAfterEnd:
         return "En " + live + " hay un carácter de fin de archivo (byte 26) antes de la línea " +
-               anchor + ", y lo que sigue no se lee. Quita ese carácter y pulsa Compilar de nuevo.";
+               anchor + ", y lo que sigue no se lee. Quita ese carácter y " + again;
     case Problem::NearMatch:
         return "En " + live + " no está exactamente la línea " + anchor + ". Se ha visto \"" +
                check.seen +
-               "\", que se le parece: escríbela igual, sin espacios y con esas mayúsculas, y "
-               "pulsa Compilar de nuevo.";
+               "\", que se le parece: escríbela igual, sin espacios y con esas mayúsculas, y " +
+               again;
     case Problem::NoAnchor:
         return "En " + live + " no está la línea " + anchor +
                " de la sección [Editor.EditorEngine], detrás de la cual se añade el paquete. "
-               "Añádela y pulsa Compilar de nuevo.";
+               "Añádela y " +
+               again;
     }
     return {};
 }
 
-std::string startFailureText(const build::StartFailure& failure) {
+std::string startFailureText(const build::StartFailure& failure, Retry retry) {
     using Why = build::StartFailure::Why;
     switch (failure.why) {
     case Why::Missing:
@@ -45,7 +50,8 @@ std::string startFailureText(const build::StartFailure& failure) {
     case Why::NoWine:
         return "La herramienta del juego " + failure.program +
                " es un programa de Windows y para ejecutarla hace falta Wine (wine o wine64 en "
-               "el PATH). Instálalo y pulsa Compilar de nuevo.";
+               "el PATH). Instálalo y " +
+               retryText(retry) + ".";
     case Why::Refused:
         break;
     }

@@ -4,6 +4,7 @@
 #include "build/GameTool.h"
 #include "package/Workspace.h"
 #include "platform/IoFailure.h"
+#include "wording/Retry.h"
 
 #include <optional>
 #include <string>
@@ -13,11 +14,14 @@
 // wrong and, where there is something to do, what.
 namespace tavrin {
 
-// A configuration `live` (its name) the patch cannot work with.
-std::string configurationText(const build::ConfigurationCheck& check, const std::string& live);
+// A configuration `live` (its name with its folder, "System64/UnrealTournament.ini")
+// the patch cannot work with; `retry` what the user does once it is mended.
+std::string configurationText(const build::ConfigurationCheck& check, const std::string& live,
+                              Retry retry = Retry::CompileButton);
 
 // A tool that could not be started.
-std::string startFailureText(const build::StartFailure& failure);
+std::string startFailureText(const build::StartFailure& failure,
+                             Retry retry = Retry::CompileButton);
 
 // A picture or sound that could not be copied into the package.
 std::string copyFailureText(const package::CopyFailure& failure);

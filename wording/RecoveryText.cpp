@@ -1,12 +1,14 @@
 #include "wording/RecoveryText.h"
 
+#include "platform/FileSystem.h"
 #include "wording/Listing.h"
 #include "wording/RunningGameText.h"
 
 namespace tavrin {
 
-std::string recoveryText(const build::Recovery& recovery, const std::string& folder) {
+std::string recoveryText(const build::Recovery& recovery, const std::string& folder, Retry retry) {
     using Kind = build::Recovery::Kind;
+    const std::string again = retryText(retry) + ".";
     switch (recovery.kind) {
     case Kind::Nothing:
     case Kind::PutBack:
@@ -17,7 +19,8 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
     case Kind::KeptChanges:
         return "Una compilación anterior se interrumpió y el juego cambió su configuración "
                "después.\nSe han conservado esos cambios en " +
-               recovery.live + " y se ha quitado la línea EditPackages=" + recovery.package +
+               platform::shownPath(platform::joinPath(folder, recovery.live)) +
+               " y se ha quitado la línea EditPackages=" + recovery.package +
                " que había añadido tavrin.\nLa configuración de antes está guardada en " + folder +
                " como " + recovery.backup + ".";
     case Kind::UnknownSetAside:
@@ -25,17 +28,19 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
                " hay dos configuraciones y no se puede saber cuál es la tuya:" +
                listed(recovery.files) +
                "\nNo se ha tocado nada. Revisa las dos, deja la buena como " + recovery.live +
-               " y borra o cambia de nombre utaux2.ini; después pulsa Compilar de nuevo.";
+               " y borra o cambia de nombre utaux2.ini; después " + again;
     case Kind::UnknownCopy:
         return "En la carpeta " + folder +
                " hay un archivo que tavrin no ha creado:" + listed(recovery.files) +
                "\ntavrin usa ese nombre para compilar y no va a sobrescribirlo. No se ha tocado "
-               "nada: cámbialo de nombre o bórralo y pulsa Compilar de nuevo.";
+               "nada: cámbialo de nombre o bórralo y " +
+               again;
     case Kind::ManySpellings:
         return "En la carpeta " + folder +
                " hay más de un archivo de configuración del juego:" + listed(recovery.files) +
                "\nNo se puede saber cuál usa el juego, así que no se ha tocado nada. Deja solo "
-               "uno y pulsa Compilar de nuevo.";
+               "uno y " +
+               again;
     case Kind::LeftAlone:
         return "En la carpeta " + folder +
                " hay un diario de tavrin (tavrin.journal) que nombra archivos que tavrin no "
@@ -43,7 +48,8 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
                "guardan lo que se anotó:" +
                listed(recovery.files) +
                "\nNo se ha tocado nada. Revisa esos archivos y la configuración del juego; "
-               "después borra tavrin.journal y pulsa Compilar de nuevo.";
+               "después borra tavrin.journal y " +
+               again;
     case Kind::GameRunning:
         return "Una compilación anterior dejó a medias la configuración de la carpeta " + folder +
                ", pero no se ha arreglado ahora.\n" + runningGameText(recovery.runningGame) +
@@ -52,9 +58,9 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
     return {};
 }
 
-std::string busyText(const std::string& folder) {
+std::string busyText(const std::string& folder, Retry retry) {
     return "Otra compilación está en marcha en la carpeta del juego " + folder +
-           ".\nNo se ha tocado nada. Espera a que termine y pulsa Compilar de nuevo.";
+           ".\nNo se ha tocado nada. Espera a que termine y " + retryText(retry) + ".";
 }
 
 } // namespace tavrin

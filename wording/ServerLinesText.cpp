@@ -19,6 +19,32 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// Why a UTF-16 configuration is left as it is, and what to do.
+std::string encodingText(const std::string& file, build::StoredEncoding encoding, Retry retry) {
+    using Encoding = build::StoredEncoding;
+    std::string why;
+    switch (encoding) {
+    case Encoding::EightBit:
+    case Encoding::Utf16LittleEndian:
+        return {};
+    case Encoding::Utf16BigEndian:
+        why = " está guardada en UTF-16 big-endian (empieza con la marca FE FF)";
+        break;
+    case Encoding::Utf16WithoutMark:
+        why = " parece guardada en UTF-16 sin marca de orden de bytes (BOM) al principio";
+        break;
+    case Encoding::Utf16CutShort:
+        why = " empieza con la marca de UTF-16LE (FF FE) pero tiene un número impar de bytes, "
+              "como si estuviera cortada a medio carácter";
+        break;
+    }
+    return file + why +
+           ", y tavrin solo sabe escribir de nuevo en UTF-16 un archivo UTF-16LE con su marca. "
+           "No se ha cambiado nada: guárdala con un editor como ANSI, UTF-8 o UTF-16LE con BOM "
+           "y " +
+           retryText(retry) + ", o añade las dos líneas a mano.";
+}
+
 } // namespace
 
 std::string nameTakenText(const std::string& freeName) {
@@ -65,7 +91,8 @@ std::string noServerConfigurationText() {
            "Añade las dos líneas a mano al ini que use tu servidor.";
 }
 
-std::string serverLinesText(const build::ServerLinesOutcome& outcome, const std::string& name) {
+std::string serverLinesText(const build::ServerLinesOutcome& outcome, const std::string& name,
+                            Retry retry) {
     using Result = build::ServerLinesOutcome::Result;
     switch (outcome.result) {
     case Result::Added: {
@@ -87,12 +114,14 @@ std::string serverLinesText(const build::ServerLinesOutcome& outcome, const std:
                " no tiene la sección [Engine.GameEngine], así que no se sabe dónde van las "
                "líneas. No se ha cambiado nada: comprueba que es la configuración de tu "
                "servidor.";
+    case Result::UnknownEncoding:
+        return encodingText(outcome.configuration, outcome.encoding, retry);
     case Result::NoConfiguration:
         return "No existe " + outcome.configuration + ". No se ha cambiado nada.";
     case Result::Busy:
-        return busyText(outcome.lockFolder);
+        return busyText(outcome.lockFolder, retry);
     case Result::Blocked:
-        return recoveryText(outcome.recovery, outcome.lockFolder);
+        return recoveryText(outcome.recovery, outcome.lockFolder, retry);
     case Result::IoFailed:
         return {};
     case Result::GameRunning:

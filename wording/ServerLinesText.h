@@ -2,6 +2,7 @@
 
 #include "build/ServerLines.h"
 #include "package/Workspace.h"
+#include "wording/Retry.h"
 
 #include <optional>
 #include <string>
@@ -35,9 +36,12 @@ std::string replaceLogosQuestion(const std::vector<std::string>& others, const s
 // No configuration a server reads was found in the game folder.
 std::string noServerConfigurationText();
 
-// What the edit did, or why it did nothing; `name` the package. Empty for an
-// I/O failure, which the default error box tells.
-std::string serverLinesText(const build::ServerLinesOutcome& outcome, const std::string& name);
+// What the edit did, or why it did nothing; `name` the package, `retry` what
+// the user does to try again (the wizard's "Añadir líneas", or the command
+// line run again). Empty for an I/O failure, which the default error box
+// tells.
+std::string serverLinesText(const build::ServerLinesOutcome& outcome, const std::string& name,
+                            Retry retry = Retry::AddLinesButton);
 
 // Command line: several configurations and none chosen.
 std::string chooseServerConfigurationText(const std::vector<std::string>& files);

@@ -760,9 +760,11 @@ TEST_F(CommandLine, AddsTheServerLinesWhenAsked) {
     }
 }
 
-// A Linux server may read its tool's folder's configuration or, without
-// -nohomedir, the per-user one: with both there, --anadir-lineas alone names
-// them and builds nothing; --configuracion chooses.
+// A Linux server may read its tool's folder's configuration, that of another
+// folder it may be started from (here System, with the Windows tool) or,
+// without -nohomedir, the per-user one: with several there, --anadir-lineas
+// alone names them, the tool's first, and builds nothing; --configuracion
+// chooses.
 TEST_F(CommandLine, SeveralServerConfigurationsAreNamedAndOneIsChosen) {
     const tavrin::testing::VariableGuard homeGuard("HOME");
     const tavrin::testing::TempDir home;
@@ -783,7 +785,7 @@ TEST_F(CommandLine, SeveralServerConfigurationsAreNamedAndOneIsChosen) {
     EXPECT_EQ(ambiguous.out, "");
     EXPECT_NE(ambiguous.err.find("Tu servidor puede leer más de una configuración:\n    " +
                                  (toolFolder / "UnrealTournament.ini").string() + "\n    " +
-                                 perUser.string() +
+                                 configuration().string() + "\n    " + perUser.string() +
                                  "\nIndica en cuál van las líneas con --configuracion "
                                  "ARCHIVO.\n"),
               std::string::npos)
@@ -801,6 +803,299 @@ TEST_F(CommandLine, SeveralServerConfigurationsAreNamedAndOneIsChosen) {
     EXPECT_EQ(readFile(toolFolder / "UnrealTournament.ini"), stock_);
     EXPECT_EQ(tavrin::testing::entries(perUser.parent_path()).size(), 2U)
         << "the configuration and its dated copy";
+}
+
+// The Docker images' layout: System/UnrealTournament.ini is a link into the
+// data volume. --comprobar says what the run then does: the build and the
+// lines both go through the link, which stays a link, and the dated copy is
+// a file beside it.
+TEST_F(CommandLine, ALinkedConfigurationTakesTheLinesAsTheCheckSaid) {
+    const fs::path volume = game_.beside("ut-data");
+    const fs::path target = volume / "UnrealTournament.ini";
+    writeFile(target, stock_);
+    fs::remove(configuration());
+    fs::create_symlink(target, configuration());
+
+    const Ran checked =
+        runCli({"-j", root(), "-n", kName, "-i", kPicture, "--comprobar", "--anadir-lineas"},
+               game_.beside(""));
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_EQ(readFile(target), stock_);
+    const Ran ran =
+        runCli({"-j", root(), "-n", kName, "-i", kPicture, "--anadir-lineas"}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+    ASSERT_TRUE(fs::is_symlink(configuration()));
+    EXPECT_EQ(fs::read_symlink(configuration()), target);
+    EXPECT_EQ(readFile(target),
+              withLinesAfter(stock_, "ServerActors=IpDrv.UdpBeacon\r\n",
+                             "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n"));
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(game_.system())) {
+        if (entry.path().filename().string().rfind("UnrealTournament-copia-", 0) == 0)
+            copies.push_back(entry.path());
+    }
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_FALSE(fs::is_symlink(copies.front()));
+    EXPECT_EQ(readFile(copies.front()), stock_);
+    EXPECT_EQ(tavrin::testing::entries(volume), std::set<std::string>{"UnrealTournament.ini"});
+}
+
+// UTF-16LE with its mark as Windows editors save it.
+std::string utf16(const std::string& ascii) {
+    std::string out = "\xff\xfe";
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// A server's configuration in each form the edit meets: --comprobar
+// --anadir-lineas ends as the run that follows it does, and the run leaves
+// the file as the row says.
+struct ServerFormRow {
+    const char* title;
+    std::string before;
+    int exitCode;
+    std::string after;
+    std::string errorLine; // a line standard error holds, run and check alike; "" for none
+};
+
+TEST_F(CommandLine, TheCheckAnswersWhatTheServerLinesEditDoes) {
+    const std::string beacon = "ServerActors=IpDrv.UdpBeacon\r\n";
+    const std::string ours = "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n";
+    const fs::path server = game_.beside("servidor") / "UnrealTournament.ini";
+    std::string bigEndian = utf16(stock_);
+    for (std::size_t i = 0; i + 1 < bigEndian.size(); i += 2)
+        std::swap(bigEndian[i], bigEndian[i + 1]);
+    const std::string split =
+        "[Engine.GameEngine]\r\nServerPackages=milogo\r\n[URL]\r\nPort=7777\r\n"
+        "[Engine.GameEngine]\r\nServerActors=milogo.SplashNotify\r\n";
+    const std::vector<ServerFormRow> rows{
+        {"Utf16LittleEndian", utf16(stock_), 0, utf16(withLinesAfter(stock_, beacon, ours)), ""},
+        {"Utf16BigEndian", bigEndian, 5, bigEndian,
+         server.string() +
+             " está guardada en UTF-16 big-endian (empieza con la marca FE FF), y tavrin solo "
+             "sabe escribir de nuevo en UTF-16 un archivo UTF-16LE con su marca. No se ha cambiado "
+             "nada: guárdala con un editor como ANSI, UTF-8 o UTF-16LE con BOM y vuelve a "
+             "ejecutar tavrin-cli, o añade las dos líneas a mano."},
+        {"TheLinesInTwoSectionsOfTheSameName", split, 0, split, ""},
+    };
+    for (const ServerFormRow& row : rows) {
+        SCOPED_TRACE(row.title);
+        writeFile(server, row.before);
+        const Ran checked = runCli({"-j", root(), "-n", kName, "-i", kPicture, "--comprobar",
+                                    "--configuracion", server.string()},
+                                   game_.beside(""));
+        const Ran ran =
+            runCli({"-j", root(), "-n", kName, "-i", kPicture, "--configuracion", server.string()},
+                   game_.beside(""));
+        EXPECT_EQ(checked.exitCode, row.exitCode) << checked.err;
+        EXPECT_EQ(ran.exitCode, row.exitCode) << ran.err;
+        EXPECT_EQ(ran.out, serverLines()) << "the package is built either way";
+        EXPECT_EQ(readFile(server), row.after);
+        if (!row.errorLine.empty()) {
+            EXPECT_NE(("\n" + checked.err).find("\n" + row.errorLine + "\n"), std::string::npos)
+                << checked.err;
+            EXPECT_NE(("\n" + ran.err).find("\n" + row.errorLine + "\n"), std::string::npos)
+                << ran.err;
+        }
+        fs::remove(game_.system() / (kName + ".u"));
+        for (const auto& entry : fs::directory_iterator(server.parent_path())) {
+            if (entry.path() != server)
+                fs::remove(entry.path());
+        }
+    }
+}
+
+// Two tool folders, each with its own configuration (System/ucc-bin beside
+// the 64-bit build): --anadir-lineas alone, and its check, name both and stop
+// with exit code 2; the one chosen gets the lines.
+TEST_F(CommandLine, TwoToolFoldersEachWithItsConfiguration) {
+    const tavrin::testing::VariableGuard homeGuard("HOME");
+    const tavrin::testing::TempDir home;
+    tavrin::testing::setVariable("HOME", home.str().c_str());
+    const std::string tool = tavrin::platform::machineName() == "aarch64"
+                                 ? "SystemARM64/ucc-bin-arm64"
+                                 : "System64/ucc-bin-amd64";
+    const fs::path toolFolder = (game_.root() / tool).parent_path();
+    fs::create_directories(toolFolder);
+    tavrin::testing::placeTool(game_.root() / tool);
+    fs::remove(game_.system() / "ucc.exe");
+    writeFile(game_.system() / "ucc-bin", "the Linux release's 32-bit tool");
+    writeFile(toolFolder / "UnrealTournament.ini", stock_);
+
+    const std::string named = "Tu servidor puede leer más de una configuración:\n    " +
+                              (toolFolder / "UnrealTournament.ini").string() + "\n    " +
+                              configuration().string() +
+                              "\nIndica en cuál van las líneas con --configuracion ARCHIVO.\n";
+    for (const bool checkOnly : {true, false}) {
+        SCOPED_TRACE(checkOnly ? "--comprobar" : "run");
+        std::vector<std::string> arguments{"-j",     root(),           "-n", kName, "-i",
+                                           kPicture, "--anadir-lineas"};
+        if (checkOnly)
+            arguments.push_back("--comprobar");
+        const Ran ran = runCli(arguments, game_.beside(""));
+        EXPECT_EQ(ran.exitCode, 2) << ran.err;
+        EXPECT_NE(ran.err.find(named), std::string::npos) << ran.err;
+        EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
+    }
+    const Ran chosen = runCli(
+        {"-j", root(), "-n", kName, "-i", kPicture, "--configuracion", configuration().string()},
+        game_.beside(""));
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(readFile(configuration()),
+              withLinesAfter(stock_, "ServerActors=IpDrv.UdpBeacon\r\n",
+                             "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n"));
+    EXPECT_EQ(readFile(toolFolder / "UnrealTournament.ini"), stock_);
+}
+
+// The command line has no button to press: its messages say to run it again,
+// and name the configuration with its folder.
+TEST_F(CommandLine, NamesNoButtonAndTheConfigurationsFolder) {
+    std::string noAnchor = stock_;
+    noAnchor.erase(noAnchor.find("EditPackages=UTBrowser\r\n"), 24);
+    writeFile(configuration(), noAnchor);
+    const std::string told =
+        "En " + tavrin::platform::shownPath("System/UnrealTournament.ini") +
+        " no está la línea \"EditPackages=UTBrowser\" de la sección [Editor.EditorEngine], "
+        "detrás de la cual se añade el paquete. Añádela y vuelve a ejecutar tavrin-cli.";
+    for (const bool checkOnly : {true, false}) {
+        SCOPED_TRACE(checkOnly ? "--comprobar" : "run");
+        std::vector<std::string> arguments{"-j", root(), "-n", kName, "-i", kPicture};
+        if (checkOnly)
+            arguments.push_back("--comprobar");
+        const Ran ran = runCli(arguments, game_.beside(""));
+        EXPECT_EQ(ran.exitCode, 5) << ran.err;
+        EXPECT_NE(("\n" + ran.err).find("\n" + told + "\n"), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.err.find("Compilar"), std::string::npos) << ran.err;
+    }
+
+    // Another build's files left beside the configuration.
+    writeFile(configuration(), stock_);
+    writeFile(game_.system() / "utaux2.ini", stock_ + "; otra\r\n");
+    const Ran blocked = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    EXPECT_EQ(blocked.exitCode, 5) << blocked.err;
+    EXPECT_NE(blocked.err.find(" y borra o cambia de nombre utaux2.ini; después vuelve a ejecutar "
+                               "tavrin-cli.\n"),
+              std::string::npos)
+        << blocked.err;
+    EXPECT_EQ(blocked.err.find("Compilar"), std::string::npos) << blocked.err;
+    fs::remove(game_.system() / "utaux2.ini");
+
+    // Another build running.
+    const tavrin::platform::LockedFile journal((game_.system() / "tavrin.journal").string());
+    ASSERT_TRUE(journal.held());
+    const Ran busy = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    EXPECT_EQ(busy.exitCode, 6) << busy.err;
+    EXPECT_NE(busy.err.find("Otra compilación está en marcha en la carpeta del juego " +
+                            game_.system().string() +
+                            ".\nNo se ha tocado nada. Espera a que termine y vuelve a ejecutar "
+                            "tavrin-cli.\n"),
+              std::string::npos)
+        << busy.err;
+}
+
+// Every real server's published configuration, as stored and with CR LF, as
+// the server's file --configuracion names: --comprobar finds it in order, the
+// run puts the two lines into its [Engine.GameEngine] section once and
+// changes nothing else, and a second run finds them there.
+struct PublishedServer {
+    std::string file;
+    bool crlf;
+};
+
+void PrintTo(const PublishedServer& row, std::ostream* out) {
+    *out << row.file << (row.crlf ? " (CR LF)" : " (as stored)");
+}
+
+std::vector<PublishedServer> publishedServers() {
+    std::vector<PublishedServer> rows;
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(TAVRIN_SERVER_CONFIGS, error)) {
+        if (entry.path().extension() == ".ini")
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        rows.push_back({name, false});
+        rows.push_back({name, true});
+    }
+    return rows;
+}
+
+class PublishedServerLines : public CommandLine,
+                             public ::testing::WithParamInterface<PublishedServer> {};
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PublishedServerLines);
+
+TEST_P(PublishedServerLines, TakeTheTwoLinesOnce) {
+    std::string before = readFile(fs::path(TAVRIN_SERVER_CONFIGS) / GetParam().file);
+    ASSERT_FALSE(before.empty());
+    if (GetParam().crlf) {
+        std::string crlf;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == '\r' && i + 1 < before.size() && before[i + 1] == '\n')
+                ++i;
+            crlf += before[i] == '\r' || before[i] == '\n' ? std::string("\r\n")
+                                                           : std::string(1, before[i]);
+        }
+        before = crlf;
+    }
+    const std::string end = before.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const fs::path server = game_.beside("servidor") / "UnrealTournament.ini";
+    writeFile(server, before);
+    const std::vector<std::string> arguments{
+        "-j", root(), "-n", kName, "-i", kPicture, "--configuracion", server.string()};
+    std::vector<std::string> checking = arguments;
+    checking.push_back("--comprobar");
+
+    const Ran checked = runCli(checking, game_.beside(""));
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    const Ran ran = runCli(arguments, game_.beside(""));
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    const std::string after = readFile(server);
+    const std::string added =
+        "ServerPackages=milogo" + end + "ServerActors=milogo.SplashNotify" + end;
+    const std::size_t at = after.find(added);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(after.rfind("milogo", at), std::string::npos);
+    EXPECT_EQ(after.find("milogo", at + added.size()), std::string::npos);
+    const std::size_t header = after.find("[Engine.GameEngine]");
+    ASSERT_LT(header, at);
+    EXPECT_EQ(after.find("\n[", header), after.find("\n[", at)) << "no other section between";
+    std::string rest = after;
+    rest.erase(at, added.size());
+    if (rest != before) {
+        EXPECT_EQ(rest, before + end) << "only a last line's end, before the added lines";
+    }
+
+    fs::remove(game_.system() / (kName + ".u"));
+    const Ran again = runCli(arguments, game_.beside(""));
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.err.find(server.string() + " ya tiene las dos líneas de milogo. No se ha "
+                                               "cambiado nada."),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(readFile(server), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Published, PublishedServerLines, ::testing::ValuesIn(publishedServers()), [](const auto& row) {
+        std::string name = row.param.file.substr(0, row.param.file.size() - 4);
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name + (row.param.crlf ? "_CrLf" : "_AsStored");
+    });
+
+TEST(PublishedServerLinesFolder, IsThereOrTheTestsSaySo) {
+    if (!fs::is_directory(TAVRIN_SERVER_CONFIGS))
+        GTEST_SKIP() << "no published server configurations in " << TAVRIN_SERVER_CONFIGS
+                     << ": their command-line tests do not run";
+    EXPECT_FALSE(publishedServers().empty());
 }
 
 // Another build holds the game folder: nothing is done, and what this run

@@ -157,7 +157,9 @@ TEST_F(BuildRun, AConfigurationThatCannotBeReadStopsBeforeTheSwap) {
 
     EXPECT_EQ(outcome.result, Result::IoFailed);
     ASSERT_TRUE(outcome.ioFailure.has_value());
-    EXPECT_EQ(outcome.ioFailure->file(), "unrealtournament.ini");
+    // Named as the user finds it from the game folder.
+    EXPECT_EQ(outcome.ioFailure->file(),
+              tavrin::platform::shownPath("System/UnrealTournament.ini"));
     EXPECT_FALSE(outcome.cleanedUp);
     EXPECT_EQ(tool_.starts, std::vector<std::vector<std::string>>{{}});
     EXPECT_TRUE(fs::is_directory(system() / "UnrealTournament.ini"));

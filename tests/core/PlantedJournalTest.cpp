@@ -322,6 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 .string(),
                             kOutside, kPlanted, true);
                     }},
+        // The game's account links the configuration to a file of root's:
+        // a link of its own to another's file is no arrangement of the user's.
         PlantedCase{"LiveLinkedOut",
                     [](const Planted& p) {
                         std::filesystem::remove(p.configuration());
@@ -331,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
                                (p.system() / "UnrealTournament.ini.tavrin-nuevo").string(),
                                (p.system() / "UnrealTournament-copia-20270103-101500.ini").string(),
                                kOutside, kPlanted, true);
-                    }},
+                    },
+                    Kind::LeftAlone, true},
         // The new file does not hold the new text the journal recorded: it
         // never takes the configuration's place.
         PlantedCase{"NewFileNotRecorded",

@@ -115,8 +115,10 @@ TEST_P(ServerLinesTable, TheTextAndTheFileWithItsCopy) {
         break;
     case Text::AlreadyThere:
     case Text::NoSection:
-        EXPECT_EQ(outcome.result,
-                  row.result == Text::NoSection ? Result::NoSection : Result::AlreadyThere);
+    case Text::UnknownEncoding:
+        EXPECT_EQ(outcome.result, row.result == Text::NoSection      ? Result::NoSection
+                                  : row.result == Text::AlreadyThere ? Result::AlreadyThere
+                                                                     : Result::UnknownEncoding);
         EXPECT_EQ(readFile(live), row.before);
         EXPECT_EQ(files, std::set<std::string>{"UnrealTournament.ini"});
         break;

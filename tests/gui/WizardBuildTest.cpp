@@ -211,7 +211,13 @@ TEST_P(FailedBuildTest, NamesTheCauseAndTouchesNothing) {
     reachStep3();
     boxes.messages.clear();
     click("compilar");
-    expectFailedBuild(QString::fromUtf8(GetParam().reason), GetParam().bytes);
+    // The rows name the file; the message names it with its folder, as the
+    // user finds it from the game folder.
+    const QString reason =
+        QString::fromUtf8(GetParam().reason)
+            .replace(QStringLiteral("UnrealTournament.ini"),
+                     QString::fromStdString(platform::shownPath("System/UnrealTournament.ini")));
+    expectFailedBuild(reason, GetParam().bytes);
     EXPECT_TRUE(tools.empty() || tools[0]->hasEnded());
     EXPECT_FALSE(fs::exists(game.root() / "milogo" / "Classes" / "splash.uc"));
 }
@@ -531,15 +537,16 @@ TEST_F(WizardBuildTest, StartingAfterTheGameChangedOurCopyKeepsItsChanges) {
     EXPECT_EQ(readFile(game.system() / backup), user);
     EXPECT_EQ(entries(game.system()),
               (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", backup}));
-    EXPECT_EQ(boxes.messages,
-              QStringList{
-                  QStringLiteral("Una compilación anterior se interrumpió y el juego cambió su "
-                                 "configuración después.\nSe han conservado esos cambios en "
-                                 "UnrealTournament.ini y se ha quitado la línea "
-                                 "EditPackages=milogo que había añadido tavrin.\nLa configuración "
-                                 "de antes está guardada en %1 como %2.")
-                      .arg(QString::fromStdString(game.system().string()),
-                           QString::fromStdString(backup))});
+    EXPECT_EQ(
+        boxes.messages,
+        QStringList{
+            QStringLiteral("Una compilación anterior se interrumpió y el juego cambió su "
+                           "configuración después.\nSe han conservado esos cambios en "
+                           "%3 y se ha quitado la línea "
+                           "EditPackages=milogo que había añadido tavrin.\nLa configuración "
+                           "de antes está guardada en %1 como %2.")
+                .arg(QString::fromStdString(game.system().string()), QString::fromStdString(backup),
+                     QString::fromStdString((game.system() / "UnrealTournament.ini").string()))});
 }
 
 // Another wizard is building in the same game folder: this one says so,

@@ -1,6 +1,7 @@
 // Step 4's "Añadir líneas": the server's two lines written into its
 // configuration only when the user says so, and what step 4 says then.
 #include "WizardFixture.h"
+#include "platform/LockedFile.h"
 #include "platform/Process.h"
 #include "tests/support/Environment.h"
 #include "wording/ServerLinesText.h"
@@ -125,7 +126,8 @@ TEST_F(WizardServerLinesTest, AnotherLogoTheServerLoadsIsReplacedWhenTheUserSays
 
 #ifndef _WIN32
 // Linux layouts only: a Windows tavrin builds with the Windows tool.
-// A Linux server may read its tool's folder's configuration or, started
+// A Linux server may read its tool's folder's configuration, that of another
+// folder it may be started from (System, with the Windows tool) or, started
 // without -nohomedir, the per-user one: the user is asked about each in turn
 // and the one chosen gets the lines.
 TEST_F(WizardServerLinesTest, WithTwoConfigurationsTheUserChooses) {
@@ -143,14 +145,57 @@ TEST_F(WizardServerLinesTest, WithTwoConfigurationsTheUserChooses) {
     writeFile(toolsOwn, stockConfiguration());
     reachStep4();
 
-    boxes.answers = {false, true};
+    boxes.answers = {false, false, true};
     click("botonlineas");
     EXPECT_EQ(boxes.questions,
               (QStringList{QString::fromStdString(addServerLinesQuestion(toolsOwn.string())),
+                           QString::fromStdString(addServerLinesQuestion(live().string())),
                            QString::fromStdString(addServerLinesQuestion(perUser.string()))}));
     EXPECT_EQ(readFile(perUser), kWithLines);
     EXPECT_EQ(readFile(toolsOwn), stockConfiguration());
     EXPECT_EQ(entries(perUser.parent_path()).size(), 2U) << "the configuration and its copy";
+}
+#endif
+
+// Step 4 has no "Compilar": a message that asks to try again names the
+// button that is there.
+TEST_F(WizardServerLinesTest, AnotherBuildRunningAsksToPressAddLinesAgain) {
+    reachStep4(stockConfiguration());
+    platform::LockedFile other((game.system() / "tavrin.journal").string());
+    ASSERT_TRUE(other.held());
+    boxes.answers = {true};
+    click("botonlineas");
+
+    EXPECT_EQ(boxes.messages,
+              QStringList{QStringLiteral("Otra compilación está en marcha en la carpeta del juego "
+                                         "%1.\nNo se ha tocado nada. Espera a que termine y pulsa "
+                                         "Añadir líneas de nuevo.")
+                              .arg(QString::fromStdString(game.system().string()))});
+    EXPECT_EQ(readFile(live()), stockConfiguration());
+    EXPECT_TRUE(child<QPushButton>("botonlineas")->isEnabled());
+}
+
+#ifndef _WIN32
+// Links to files are a privilege on Windows.
+// A configuration that is a link into a data volume gets the lines in the
+// file it leads to, and stays a link.
+TEST_F(WizardServerLinesTest, ALinkedConfigurationStaysALink) {
+    const fs::path target = game.beside("ut-data") / "UnrealTournament.ini";
+    writeFile(target, stockConfiguration());
+    fs::remove(live());
+    fs::create_symlink(target, live());
+    reachStep4();
+    boxes.answers = {true};
+    click("botonlineas");
+
+    ASSERT_TRUE(fs::is_symlink(live()));
+    EXPECT_EQ(fs::read_symlink(live()), target);
+    EXPECT_EQ(readFile(target), kWithLines);
+    const std::vector<fs::path> made = copies();
+    ASSERT_EQ(made.size(), 1U);
+    EXPECT_FALSE(fs::is_symlink(made.front()));
+    EXPECT_EQ(readFile(made.front()), stockConfiguration());
+    EXPECT_FALSE(child<QPushButton>("botonlineas")->isEnabled());
 }
 #endif
 
