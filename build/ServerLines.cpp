@@ -361,7 +361,8 @@ std::vector<std::string> otherLogos(const game::Installation& game,
     return others;
 }
 
-ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const BackupNamer& namer) {
+ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const BackupNamer& namer,
+                                  const std::function<bool()>& stopRequested) {
     using Result = ServerLinesOutcome::Result;
     ServerLinesOutcome outcome;
     // Paths as the user's system writes them, for the words that name them.
@@ -417,8 +418,22 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
             return failed(platform::IoFailure(platform::IoFailure::Operation::Open, live,
                                               platform::ErrorKind::UnexpectedLink, 0));
         }
+        // A stop is looked at between the steps that take time with a large
+        // file; once the journal says "ready" the edit only finishes.
+        const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };
+        const auto stopHere = [&] {
+            settleServerLinesEdit(journal);
+            outcome.result = Result::Stopped;
+            return outcome;
+        };
+        if (stopped())
+            return stopHere();
         const std::string before = platform::readWholeFile(live);
+        if (stopped())
+            return stopHere();
         ServerLinesText edited = withServerLines(before, request.name, request.replacing);
+        if (stopped())
+            return stopHere();
         if (edited.result == ServerLinesText::Result::NoSection) {
             outcome.result = Result::NoSection;
             return outcome;
@@ -427,7 +442,10 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
             outcome.result = Result::AlreadyThere;
             return outcome;
         }
-        const std::vector<common::Line> lines = common::linesOf(before);
+        // Only a replacement needs the lines: a large file is split in no time
+        // a stop should wait for.
+        const std::vector<common::Line> lines =
+            request.replacing.empty() ? std::vector<common::Line>{} : common::linesOf(before);
         for (const std::string& other : request.replacing) {
             const bool there =
                 std::any_of(lines.begin(), lines.end(), [&](const common::Line& line) {
@@ -436,18 +454,30 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
             if (there)
                 outcome.replaced.push_back(other);
         }
+        if (stopped())
+            return stopHere();
 
         ServerLinesJournal edit;
         edit.live = live;
         edit.backup = platform::joinPath(folder, freeName(folder, namer(spelled)));
         edit.fresh = platform::joinPath(folder, freeName(folder, spelled + ".tavrin-nuevo"));
         edit.before = fingerprintOf(before);
+        if (stopped())
+            return stopHere();
         edit.after = fingerprintOf(edited.text);
+        if (stopped())
+            return stopHere();
         // Written down before either file is made: a crash before "ready"
         // takes back only files that hold what was written.
         journal.replace(serverLinesJournalText(edit));
+        if (stopped())
+            return stopHere();
         writeNew(edit.backup, before);
+        if (stopped())
+            return stopHere();
         writeNew(edit.fresh, edited.text);
+        if (stopped())
+            return stopHere();
         journal.append(serverLinesReadyLine());
         if (!finish(edit)) {
             // Left for the next start to finish, with the journal that says

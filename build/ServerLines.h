@@ -7,6 +7,7 @@
 #include "platform/IoFailure.h"
 #include "platform/LockedFile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,7 @@ struct ServerLinesOutcome {
         Blocked,         // what an interrupted build left needs the user's eye: see `recovery`
         IoFailed,        // a file could not be read or written: see `ioFailure`
         GameRunning,     // the game runs from its folder: see `runningGame`; nothing was done
+        Stopped,         // stopped on request: the file is as it was, nothing of the edit is left
     };
     Result result = Result::NoConfiguration;
     // The configuration as it is spelled on disk, and the dated copy of it as
@@ -102,8 +104,13 @@ struct ServerLinesOutcome {
 // says so meanwhile, so that a crash at any moment leaves the configuration
 // whole, old or new, and the next start finishes the work. Nothing is
 // written for a file without the section or that holds the lines already.
+//
+// `stopRequested` is asked between the edit's steps until the new text is
+// complete: true stops the edit and takes back what it had begun
+// (Result::Stopped); once the new text is complete the edit finishes.
 ServerLinesOutcome addServerLines(const ServerLinesRequest& request,
-                                  const BackupNamer& namer = datedBackupName);
+                                  const BackupNamer& namer = datedBackupName,
+                                  const std::function<bool()>& stopRequested = {});
 
 // What the journal says while an edit is under way: the configuration, the
 // file its new text is written to and the dated copy of the old one, with

@@ -360,7 +360,8 @@ std::variant<std::string, int> serverFileFor(const Options& options,
 int addLines(const Options& options, const game::Installation& game, const std::string& file) {
     const std::vector<std::string> others = build::otherLogos(game, file, options.name);
     const build::ServerLinesOutcome outcome = build::addServerLines(
-        {game, file, options.name, options.replaceLogos ? others : std::vector<std::string>{}});
+        {game, file, options.name, options.replaceLogos ? others : std::vector<std::string>{}},
+        build::datedBackupName, [] { return platform::stopRequested(); });
     using Lines = build::ServerLinesOutcome::Result;
     if (outcome.ioFailure) {
         say(ioFailureText(*outcome.ioFailure));
@@ -378,6 +379,8 @@ int addLines(const Options& options, const game::Installation& game, const std::
         return kBusy;
     case Lines::IoFailed:
         return kOtherFailure;
+    case Lines::Stopped:
+        return stoppedBySignal();
     case Lines::NoSection:
     case Lines::NoConfiguration:
     case Lines::Blocked:

@@ -12,8 +12,9 @@ bool standardErrorIsTerminal();
 
 // From now on SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and
 // a console that closes, logs off or shuts down) only note the request; a
-// second request changes nothing. Writing to a reader that has gone (a
-// dropped SSH session) fails instead of ending the program.
+// second request changes nothing. A signal ignored when the program starts
+// (as nohup leaves SIGHUP) stays ignored. Writing to a reader that has gone
+// (a dropped SSH session) fails instead of ending the program.
 void watchStopRequests();
 
 // Whether a stop was requested since watchStopRequests().

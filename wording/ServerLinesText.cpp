@@ -97,6 +97,9 @@ std::string serverLinesText(const build::ServerLinesOutcome& outcome, const std:
         return {};
     case Result::GameRunning:
         return runningGameText(outcome.runningGame);
+    case Result::Stopped:
+        return "Detenido antes de añadir las líneas de " + name + ": " + outcome.configuration +
+               " está como estaba.";
     }
     return {};
 }

@@ -34,8 +34,15 @@ void watchStopRequests() {
     // within its slice. The handler stays for a second Ctrl+C, which so
     // cannot cut the restore short.
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored when we start was meant to be by whoever started
+        // us (nohup for SIGHUP, a shell's background job for SIGINT): it
+        // stays ignored rather than turned into a stop.
+        struct sigaction inherited {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
+    }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigemptyset(&ignore.sa_mask);

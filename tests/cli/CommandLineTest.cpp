@@ -75,10 +75,11 @@ constexpr bool kAddressSanitizer = false;
 // process id while it runs and may signal it. With a `memoryCeiling` (bytes)
 // the process cannot have more: its address space is limited to it, or,
 // under AddressSanitizer (whose shadow memory takes address space of its
-// own), its resident memory.
+// own), its resident memory. The signals in `ignored` it inherits ignored,
+// as nohup leaves SIGHUP.
 Ran runCli(const std::vector<std::string>& arguments, const fs::path& folder,
-           const std::function<void(pid_t, Ran&)>& whileRunning = {},
-           std::size_t memoryCeiling = 0) {
+           const std::function<void(pid_t, Ran&)>& whileRunning = {}, std::size_t memoryCeiling = 0,
+           const std::vector<int>& ignored = {}) {
     const tavrin::testing::TempDir outputs;
     const fs::path out = outputs.path() / "out.txt";
     const fs::path err = outputs.path() / "err.txt";
@@ -111,6 +112,8 @@ Ran runCli(const std::vector<std::string>& arguments, const fs::path& folder,
             if (::setrlimit(RLIMIT_AS, &limit) != 0)
                 ::_exit(127);
         }
+        for (const int signal : ignored)
+            ::signal(signal, SIG_IGN);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -958,5 +961,37 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal, ::testing::Values(SIGINT, SIG
                                     : signalled.param == SIGTERM ? std::string("SIGTERM")
                                                                  : std::string("SIGHUP");
                          });
+
+} // namespace
+
+namespace {
+
+// Under nohup the hang-up of the session that started the job is ignored, and
+// stays so: the build goes on, and a later SIGTERM is the stop that counts.
+// Pending together, the lower-numbered SIGHUP would be noted first were it
+// taken.
+TEST_F(CommandLine, AHangUpIgnoredByNohupStaysIgnored) {
+    const tavrin::testing::VariableGuard delay("UCC_STANDIN_DELAY_BEFORE_MS");
+    tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "600000");
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""),
+                           [&](pid_t cli, Ran& seen) {
+                               ASSERT_TRUE(tavrin::testing::waitUntil([&] {
+                                   const std::vector<pid_t> children =
+                                       tavrin::testing::childrenOf(cli);
+                                   if (children.empty())
+                                       return false;
+                                   seen.tool = children.front();
+                                   return true;
+                               })) << "the tool never started";
+                               ::kill(cli, SIGHUP);
+                               ::kill(cli, SIGTERM);
+                           },
+                           0, {SIGHUP});
+    EXPECT_EQ(ran.exitCode, 128 + SIGTERM) << ran.err;
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+    if (ran.tool != 0 && ::kill(-ran.tool, 0) == 0)
+        ::kill(-ran.tool, SIGKILL);
+}
 
 } // namespace
