@@ -71,6 +71,12 @@ int stoppedBySignal() {
     return kStoppedBySignal + platform::stopSignal();
 }
 
+// A stop before anything of the package was made: nothing to put back.
+int stoppedEarly() {
+    say(stoppedText());
+    return stoppedBySignal();
+}
+
 // Where a conversion goes without --convertir-a: beside its source, under
 // the source's name with `extension` ("logo.png" gives "logo.pcx"), or with
 // `again` before it when the source already had it ("logo.pcx" gives
@@ -109,6 +115,9 @@ std::optional<int> convertSound(const Options& options, const media::WavVerdict&
         return kMediaRefused;
     }
     const media::GreetingSound greeting = media::greetingFromFile(sound);
+    // A stop during the conversion writes nothing of it.
+    if (platform::stopRequested())
+        return stoppedEarly();
     if (greeting.readFailure)
         throw *greeting.readFailure;
     if (!greeting.converted()) {
@@ -225,7 +234,10 @@ std::optional<int> checkMedia(const Options& options, Media& media) {
             say(needsConversionText(media.picture));
             return kMediaRefused;
         }
-        const LogoPcx converted = logoPcxFrom(media.picture);
+        const LogoPcx converted = logoPcxFrom(media.picture, &platform::stopRequestFlag());
+        // A stop during the conversion writes nothing of it.
+        if (platform::stopRequested())
+            return stoppedEarly();
         const std::optional<std::string>& pcx = converted.pcx;
         if (!pcx) {
             // Too large is its own reason, not a picture that failed to convert.
@@ -517,10 +529,8 @@ int runWith(const Options& options) {
     }
     // A stop asked for before anything of the package was made: nothing to
     // put back.
-    if (platform::stopRequested()) {
-        say(stoppedText());
-        return stoppedBySignal();
-    }
+    if (platform::stopRequested())
+        return stoppedEarly();
     std::optional<std::string> serverFile;
     if (options.addServerLines) {
         const std::variant<std::string, int> decided = serverFileFor(options, game);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // What a console program needs of the system: whether its messages go to a
 // terminal, and the requests to stop it (Ctrl+C, a terminal or SSH session
 // that hangs up, a service manager's stop) taken as a cancel to carry out
@@ -19,6 +21,11 @@ void watchStopRequests();
 
 // Whether a stop was requested since watchStopRequests().
 bool stopRequested();
+
+// The same as a flag, set once a stop is requested, for a long piece of work
+// that polls one (a picture's conversion takes it as its cancellation), so
+// that a stop ends the work rather than waits for it.
+const std::atomic<bool>& stopRequestFlag();
 
 // The signal of the first request, in POSIX numbers (SIGINT 2, SIGHUP 1,
 // SIGTERM 15; a Windows console's Ctrl+C counts as SIGINT, its closing as

@@ -1,5 +1,6 @@
 #include "platform/Console.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -12,12 +13,16 @@ namespace {
 
 // Written only by the handler, which may do nothing else safely.
 volatile std::sig_atomic_t requestedSignal = 0;
+// A lock-free atomic is as safe to set from a handler.
+static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<bool> requestFlag{false};
 // Standard output while it is diverted; -1 when it is not.
 int savedOutput = -1;
 
 extern "C" void noteStopRequest(int signal) {
     if (requestedSignal == 0)
         requestedSignal = signal;
+    requestFlag.store(true);
 }
 
 } // namespace
@@ -51,6 +56,10 @@ void watchStopRequests() {
 
 bool stopRequested() {
     return requestedSignal != 0;
+}
+
+const std::atomic<bool>& stopRequestFlag() {
+    return requestFlag;
 }
 
 int stopSignal() {
