@@ -837,7 +837,8 @@ TEST_F(CommandLine, CheckingMakesNoJournal) {
 // A server left running from the game folder: nothing touched, nothing
 // stopped, the same code as another build; once it has ended, the build goes.
 TEST_F(CommandLine, AGameRunningFromTheFolder) {
-    const fs::path server = game_.system() / fs::path(SERVER_STANDIN).filename();
+    // Under the name of the native server, which is what the guard looks for.
+    const fs::path server = game_.system() / "ut-bin";
     fs::copy_file(SERVER_STANDIN, server);
     const fs::path stop = game_.beside("stop-the-server");
     tavrin::platform::Process running;
