@@ -328,6 +328,7 @@ int exitCodeOf(Result result) {
     case Result::BadConfiguration:
         return kConfiguration;
     case Result::IoFailed:
+    case Result::NotMoved:
         return kOtherFailure;
     case Result::Busy:
     case Result::GameRunning:

@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
 #include "tests/support/WholeBuild.h"
+#include "wording/BuildText.h"
 #include "wording/CommandLineText.h"
 #include "wording/ConversionText.h"
 #include "wording/MediaText.h"
@@ -994,5 +995,77 @@ TEST_F(CommandLine, AHangUpIgnoredByNohupStaysIgnored) {
     if (ran.tool != 0 && ::kill(-ran.tool, 0) == 0)
         ::kill(-ran.tool, SIGKILL);
 }
+
+} // namespace
+
+namespace {
+
+// The 64-bit tool makes NAME.u in its own folder; when it cannot be moved into
+// System the run says so, with both paths and the reason, exits as for a file
+// that could not be written, and leaves the tool's NAME.u where it is. A
+// read-only System folder stops no root: there a folder in the way of the
+// name fails the move instead, for anyone.
+struct Unmovable {
+    const char* title;
+    bool readOnlySystem; // else a folder named NAME.u in System
+    tavrin::platform::ErrorKind reason;
+};
+
+void PrintTo(const Unmovable& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class PackageNotMoved : public CommandLine, public ::testing::WithParamInterface<Unmovable> {};
+
+TEST_P(PackageNotMoved, IsToldAndTheToolsPackageStays) {
+    const Unmovable& row = GetParam();
+    if (row.readOnlySystem && ::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder; the folder in the way shows the "
+                        "same path for root";
+    const std::string tool = tavrin::platform::machineName() == "aarch64"
+                                 ? "SystemARM64/ucc-bin-arm64"
+                                 : "System64/ucc-bin-amd64";
+    const fs::path toolFolder = (game_.root() / tool).parent_path();
+    fs::create_directories(toolFolder);
+    tavrin::testing::placeTool(game_.root() / tool);
+    writeFile(toolFolder / "UnrealTournament.ini", stock_);
+    const fs::path target = game_.system() / (kName + ".u");
+    if (row.readOnlySystem)
+        fs::permissions(game_.system(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    else
+        fs::create_directories(target);
+
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    fs::permissions(game_.system(), fs::perms::owner_write, fs::perm_options::add);
+
+    EXPECT_EQ(ran.exitCode, 1) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    const fs::path made = toolFolder / (kName + ".u");
+    EXPECT_NE(ran.err.find("\n" +
+                           tavrin::packageNotMovedText(made.string(), target.string(), row.reason) +
+                           "\n"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(tavrin::packageNotMovedText(made.string(), target.string(), row.reason),
+              "La herramienta del juego creó " + made.string() + ", pero no se pudo mover a " +
+                  target.string() + ": " +
+                  (row.readOnlySystem ? "no tienes permiso para acceder a él" : "ya existe") +
+                  ". Se ha dejado donde está: muévelo tú a " + target.string() +
+                  " para que el juego lo cargue.");
+    EXPECT_EQ(ran.err.find("sin crear"), std::string::npos) << ran.err;
+    EXPECT_FALSE(readFile(made).empty());
+    EXPECT_FALSE(fs::is_regular_file(target));
+    EXPECT_EQ(readFile(toolFolder / "UnrealTournament.ini"), stock_);
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, PackageNotMoved,
+                         ::testing::Values(Unmovable{"AFolderInTheWay", false,
+                                                     tavrin::platform::ErrorKind::AlreadyExists},
+                                           Unmovable{"AReadOnlySystemFolder", true,
+                                                     tavrin::platform::ErrorKind::NoPermission}),
+                         [](const auto& row) { return std::string(row.param.title); });
 
 } // namespace
