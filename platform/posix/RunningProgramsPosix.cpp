@@ -7,8 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,10 +44,29 @@ std::string canonicalFolder(const std::string& folder) {
     return canonical;
 }
 
-// A file of the process table whole; empty when it cannot be read.
+// A file of the process table whole; empty when it cannot be read. Read
+// with the system's calls: a process that ends while it is read fails the
+// read (ESRCH), which a C++ stream reports by throwing.
 std::string tableFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return {};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(file, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            text.clear();
+            break;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(file);
+    return text;
 }
 
 // The words of a NUL-separated list, as /proc gives a command line or an
@@ -179,8 +197,7 @@ std::string wineProgramFileUnder(const std::string& procRoot, const RunningProgr
 }
 
 std::optional<long long> parentProcessId(const std::string& procRoot, long long id) {
-    std::ifstream in(procRoot + "/" + std::to_string(id) + "/stat");
-    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string stat = tableFile(procRoot + "/" + std::to_string(id) + "/stat");
     // "PID (NAME) STATE PPID ...": the name may hold blanks and brackets of
     // its own, so the fields are counted from its last closing bracket.
     const std::size_t close = stat.rfind(')');
