@@ -442,8 +442,8 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
             outcome.result = Result::AlreadyThere;
             return outcome;
         }
-        // Only a replacement needs the lines: a large file is split in no time
-        // a stop should wait for.
+        // Only a replacement needs the file's lines: splitting a large file
+        // is time a stop would otherwise wait through.
         const std::vector<common::Line> lines =
             request.replacing.empty() ? std::vector<common::Line>{} : common::linesOf(before);
         for (const std::string& other : request.replacing) {

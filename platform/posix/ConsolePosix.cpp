@@ -11,7 +11,7 @@ namespace tavrin::platform {
 
 namespace {
 
-// Written only by the handler, which may do nothing else safely.
+// Written only by the handler, which may safely do no more than set these.
 volatile std::sig_atomic_t requestedSignal = 0;
 // A lock-free atomic is as safe to set from a handler.
 static_assert(std::atomic<bool>::is_always_lock_free);
