@@ -223,13 +223,22 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     // A package the tool left unfinished, stopped or failing, is its own.
     if (!make.built && !compiledBefore)
         platform::deleteFile(compiled);
-    const bool placed = make.built && layout.placeCompiledPackage(request.name);
+    const game::GameLayout::Placement placed =
+        make.built ? layout.placeCompiledPackage(request.name) : game::GameLayout::Placement{};
     cursor.enter(request.game.paths().system() + "\\");
 
     if (make.stopped)
         outcome.result = BuildOutcome::Result::Stopped;
     else
         outcome.result = placed ? BuildOutcome::Result::Built : BuildOutcome::Result::NoPackage;
+    // The tool did make the package: what failed is the move, which the user
+    // can finish.
+    if (!make.stopped && !placed && placed.moveFailure) {
+        outcome.result = BuildOutcome::Result::NotMoved;
+        outcome.moveFailure = placed.moveFailure;
+        outcome.compiledFile = compiled;
+        outcome.packageTarget = request.game.paths().compiledPackage(request.name);
+    }
     return outcome;
 }
 

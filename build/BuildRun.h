@@ -42,6 +42,10 @@ struct BuildOutcome {
         // The configuration cannot be patched: see `configurationCheck`.
         // Nothing was touched.
         BadConfiguration,
+        // The tool made NAME.u in its own folder (`compiledFile`) and it could
+        // not be moved into BASE\System (`packageTarget`), for `moveFailure`;
+        // it is left where the tool made it.
+        NotMoved,
     };
     Result result = Result::NoPackage;
     // Result::IoFailed: which file and why.
@@ -68,6 +72,11 @@ struct BuildOutcome {
     // folder, as the user finds it from the game folder
     // ("System64/UnrealTournament.ini").
     std::string liveConfiguration;
+    // Result::NotMoved: the tool's NAME.u, where it should have gone and why
+    // it could not.
+    std::string compiledFile;
+    std::string packageTarget;
+    std::optional<platform::ErrorKind> moveFailure;
     // Result::NoPackage: the error lines the tool's log got from this run.
     std::vector<std::string> toolErrors;
     bool toolEnded = false;

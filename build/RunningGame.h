@@ -25,11 +25,12 @@ struct RunningGame {
     bool running() const { return !programs.empty(); }
 };
 
-// The programs running from the game folder now: those whose program file
-// lies in it, and those working in a folder a game's program works in
-// (BASE\System, BASE\System64...), as the game started through Wine does.
-// This process and the ones that started it (a shell standing in the game
-// folder) are not the game. Nothing is stopped: the user decides.
+// The game's programs running now: its tools, servers, clients and editor
+// started from the game's program folders (BASE\System, BASE\System64...),
+// natively or through Wine, followed through links; not whatever else works
+// in the game folder or is stored in it (the rule is written with the
+// function). This process and the ones that started it are not the game.
+// Nothing is stopped: the user decides.
 //
 // Call it before anything writes, swaps or restores a configuration of the
 // game folder; while it answers running(), touch none.

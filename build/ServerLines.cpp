@@ -15,6 +15,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tavrin::build {
 
@@ -588,7 +589,8 @@ ServerLinesOutcome previewServerLines(const ServerLinesRequest& request) {
     return outcome;
 }
 
-ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const BackupNamer& namer) {
+ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const BackupNamer& namer,
+                                  const std::function<bool()>& stopRequested) {
     using Result = ServerLinesOutcome::Result;
     ServerLinesOutcome outcome;
     // Paths as the user's system writes them, for the words that name them.
@@ -637,7 +639,20 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
             }
         }
 
+        // A stop is looked at between the steps that take time with a large
+        // file; once the journal says "ready" the edit only finishes.
+        const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };
+        const auto stopHere = [&] {
+            settleServerLinesEdit(journal, knownConfigurations);
+            outcome.result = Result::Stopped;
+            outcome.replaced.clear();
+            return outcome;
+        };
+        if (stopped())
+            return stopHere();
         const std::optional<Reading> reading = readForEdit(request, outcome);
+        if (stopped())
+            return stopHere();
         if (!reading)
             return outcome;
         const std::string& live = reading->live;
@@ -651,12 +666,22 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
         edit.fresh =
             platform::joinPath(folder, freeName(folder, reading->spelled + ".tavrin-nuevo"));
         edit.before = fingerprintOf(before);
+        if (stopped())
+            return stopHere();
         edit.after = fingerprintOf(edited.text);
+        if (stopped())
+            return stopHere();
         // Written down before either file is made: a crash before "ready"
         // takes back only files that hold what was written.
         journal.replace(serverLinesJournalText(edit));
+        if (stopped())
+            return stopHere();
         writeLike(edit.backup, before, live);
+        if (stopped())
+            return stopHere();
         writeLike(edit.fresh, edited.text, live);
+        if (stopped())
+            return stopHere();
         journal.append(serverLinesReadyLine());
         if (!finish(edit)) {
             // Left for the next start to finish, with the journal that says

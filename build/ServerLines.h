@@ -8,6 +8,7 @@
 #include "platform/IoFailure.h"
 #include "platform/LockedFile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,7 @@ struct ServerLinesOutcome {
         // The file is another user's, and this process cannot give a new one
         // that owner: nothing was written.
         OwnerNotKept,
+        Stopped, // stopped on request: the file is as it was, nothing of the edit is left
     };
     Result result = Result::NoConfiguration;
     // The configuration as it is spelled on disk, and the dated copy of it as
@@ -139,8 +141,13 @@ ServerLinesOutcome previewServerLines(const ServerLinesRequest& request);
 // into the file it leads to, in one step, and the dated copy is a file of its
 // own beside the link. Nothing is written for a file without the section or
 // that holds the lines already.
+//
+// `stopRequested` is asked between the edit's steps until the new text is
+// complete: true stops the edit and takes back what it had begun
+// (Result::Stopped); once the new text is complete the edit finishes.
 ServerLinesOutcome addServerLines(const ServerLinesRequest& request,
-                                  const BackupNamer& namer = datedBackupName);
+                                  const BackupNamer& namer = datedBackupName,
+                                  const std::function<bool()>& stopRequested = {});
 
 // With the journal's lock held: when the journal holds an edit of a server's
 // configuration cut short, finishes it (or takes back what it had begun

@@ -71,6 +71,12 @@ int stoppedBySignal() {
     return kStoppedBySignal + platform::stopSignal();
 }
 
+// A stop before anything of the package was made: nothing to put back.
+int stoppedEarly() {
+    say(stoppedText());
+    return stoppedBySignal();
+}
+
 // Where a conversion goes without --convertir-a: beside its source, under
 // the source's name with `extension` ("logo.png" gives "logo.pcx"), or with
 // `again` before it when the source already had it ("logo.pcx" gives
@@ -109,6 +115,9 @@ std::optional<int> convertSound(const Options& options, const media::WavVerdict&
         return kMediaRefused;
     }
     const media::GreetingSound greeting = media::greetingFromFile(sound);
+    // A stop during the conversion writes nothing of it.
+    if (platform::stopRequested())
+        return stoppedEarly();
     if (greeting.readFailure)
         throw *greeting.readFailure;
     if (!greeting.converted()) {
@@ -226,7 +235,10 @@ std::optional<int> checkMedia(const Options& options, Media& media) {
             say(needsConversionText(media.picture));
             return kMediaRefused;
         }
-        const LogoPcx converted = logoPcxFrom(media.picture);
+        const LogoPcx converted = logoPcxFrom(media.picture, &platform::stopRequestFlag());
+        // A stop during the conversion writes nothing of it.
+        if (platform::stopRequested())
+            return stoppedEarly();
         const std::optional<std::string>& pcx = converted.pcx;
         if (!pcx) {
             // Too large is its own reason, not a picture that failed to convert.
@@ -275,6 +287,8 @@ int linesExitCode(build::ServerLinesOutcome::Result result) {
     case Lines::IoFailed:
     case Lines::OwnerNotKept:
         return kOtherFailure;
+    case Lines::Stopped:
+        return stoppedBySignal();
     case Lines::NoSection:
     case Lines::UnknownEncoding:
     case Lines::NoConfiguration:
@@ -339,6 +353,7 @@ int exitCodeOf(Result result) {
     case Result::BadConfiguration:
         return kConfiguration;
     case Result::IoFailed:
+    case Result::NotMoved:
         return kOtherFailure;
     case Result::Busy:
     case Result::GameRunning:
@@ -383,7 +398,8 @@ std::variant<std::string, int> serverFileFor(const Options& options,
 int addLines(const Options& options, const game::Installation& game, const std::string& file) {
     const std::vector<std::string> others = build::otherLogos(game, file, options.name);
     const build::ServerLinesOutcome outcome = build::addServerLines(
-        {game, file, options.name, options.replaceLogos ? others : std::vector<std::string>{}});
+        {game, file, options.name, options.replaceLogos ? others : std::vector<std::string>{}},
+        build::datedBackupName, [] { return platform::stopRequested(); });
     if (outcome.ioFailure) {
         say(ioFailureText(*outcome.ioFailure));
         return kOtherFailure;
@@ -523,10 +539,8 @@ int runWith(const Options& options) {
     }
     // A stop asked for before anything of the package was made: nothing to
     // put back.
-    if (platform::stopRequested()) {
-        say(stoppedText());
-        return stoppedBySignal();
-    }
+    if (platform::stopRequested())
+        return stoppedEarly();
     std::optional<std::string> serverFile;
     if (options.addServerLines) {
         const std::variant<std::string, int> decided = serverFileFor(options, game);

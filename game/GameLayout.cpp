@@ -62,14 +62,20 @@ std::string GameLayout::shownInToolFolder(std::string_view name) const {
     return platform::shownPath(folder_ + "/" + std::string(name));
 }
 
-bool GameLayout::placeCompiledPackage(std::string_view name) const {
+GameLayout::Placement GameLayout::placeCompiledPackage(std::string_view name) const {
     const std::string inSystem = GamePaths(base_).compiledPackage(name);
-    if (worksInSystem() || platform::fileExists(inSystem))
-        return platform::fileExists(inSystem);
+    Placement placement;
+    if (worksInSystem() || platform::fileExists(inSystem)) {
+        placement.inSystem = platform::fileExists(inSystem);
+        return placement;
+    }
     const std::string written = platform::joinPath(toolFolder(), compiledName(name));
-    if (platform::fileExists(written))
-        platform::renameFile(written, inSystem);
-    return platform::fileExists(inSystem);
+    if (platform::fileExists(written)) {
+        if (const platform::Status moved = platform::renameFile(written, inSystem); !moved)
+            placement.moveFailure = moved.failure();
+    }
+    placement.inSystem = platform::fileExists(inSystem);
+    return placement;
 }
 
 std::optional<GameLayout> findGameTool(const std::string& base, std::string_view machine) {

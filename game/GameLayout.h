@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ElfProgram.h"
+#include "platform/IoFailure.h"
 
 #include <optional>
 #include <string>
@@ -54,9 +55,17 @@ public:
 
     // Puts the NAME.u the tool wrote into BASE\System, where the game loads
     // it, when the tool works elsewhere. Nothing is replaced: when BASE\System
-    // already has a NAME.u, or the tool wrote none, nothing moves. Returns
-    // whether NAME.u is in BASE\System afterwards.
-    bool placeCompiledPackage(std::string_view name) const;
+    // already has a NAME.u, or the tool wrote none, nothing moves. A move that
+    // fails (a System folder that cannot be written in) leaves the tool's
+    // NAME.u where it is: it is the user's product.
+    struct Placement {
+        // NAME.u is in BASE\System afterwards.
+        bool inSystem = false;
+        // The tool's NAME.u could not be moved: why.
+        std::optional<platform::ErrorKind> moveFailure;
+        explicit operator bool() const { return inSystem; }
+    };
+    Placement placeCompiledPackage(std::string_view name) const;
 
 private:
     GameLayout(std::string base, std::string folder, std::string name, bool native,

@@ -203,18 +203,18 @@ std::optional<std::string> convertToLogoPcx(const QImage& picture, const Cancell
     }
 }
 
-LogoPcx logoPcxFrom(const std::string& path) {
+LogoPcx logoPcxFrom(const std::string& path, const Cancellation* cancel) {
     // Qt's readers tell their troubles on standard error in their own words
     // ("libpng error: ..."); the program says in its own that the picture
     // could not be converted.
     const QtMessageHandler earlier =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    PictureRead read = loadPicture(QString::fromStdString(path));
+    PictureRead read = loadPicture(QString::fromStdString(path), cancel);
     qInstallMessageHandler(earlier);
     LogoPcx logo;
     logo.refusal = read.refusal;
     if (!read.image.isNull())
-        logo.pcx = convertToLogoPcx(read.image);
+        logo.pcx = convertToLogoPcx(read.image, cancel);
     return logo;
 }
 

@@ -57,8 +57,9 @@ struct LogoPcx {
 };
 
 // The game's PCX for the picture in the file at `path`, quietly as
-// logoPcxFromFile, with the reason when the picture was refused.
-LogoPcx logoPcxFrom(const std::string& path);
+// logoPcxFromFile, with the reason when the picture was refused. With
+// `cancel` set meanwhile, nothing.
+LogoPcx logoPcxFrom(const std::string& path, const Cancellation* cancel = nullptr);
 
 // The same for the picture in the file at `path`, quietly: Qt's readers'
 // own complaints are not shown. Empty when the file holds no picture the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // What a console program needs of the system: whether its messages go to a
 // terminal, and the requests to stop it (Ctrl+C, a terminal or SSH session
 // that hangs up, a service manager's stop) taken as a cancel to carry out
@@ -12,12 +14,18 @@ bool standardErrorIsTerminal();
 
 // From now on SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and
 // a console that closes, logs off or shuts down) only note the request; a
-// second request changes nothing. Writing to a reader that has gone (a
-// dropped SSH session) fails instead of ending the program.
+// second request changes nothing. A signal ignored when the program starts
+// (as nohup leaves SIGHUP) stays ignored. Writing to a reader that has gone
+// (a dropped SSH session) fails instead of ending the program.
 void watchStopRequests();
 
 // Whether a stop was requested since watchStopRequests().
 bool stopRequested();
+
+// The same as a flag, set once a stop is requested, for a long piece of work
+// that polls one (a picture's conversion takes it as its cancellation), so
+// that a stop ends the work rather than waits for it.
+const std::atomic<bool>& stopRequestFlag();
 
 // The signal of the first request, in POSIX numbers (SIGINT 2, SIGHUP 1,
 // SIGTERM 15; a Windows console's Ctrl+C counts as SIGINT, its closing as

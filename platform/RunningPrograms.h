@@ -26,6 +26,38 @@ struct ProcessInFolder {
 // Windows tells only the program file.
 std::vector<ProcessInFolder> processesInFolder(const std::string& folder);
 
+// A process as the system lists it, for a caller that judges each by its
+// program.
+struct RunningProgram {
+    long long id = 0;
+    // Its program file, a native path with every link followed (as Linux
+    // tells it); empty when it could not be read, as for another user's
+    // process.
+    std::string program;
+    // Its working directory; empty where the system does not tell it
+    // (Windows) or it could not be read.
+    std::string workingDirectory;
+    // The words of its command line; empty where the system does not tell
+    // them (Windows).
+    std::vector<std::string> commandLine;
+};
+
+// Every process listed now, this one included, in the order the system lists
+// them.
+std::vector<RunningProgram> runningPrograms();
+
+// The native file that `named`, a program as a word of the command line of
+// process `process` names it, stands for when that process is Wine: a
+// Windows path through the drives of that Wine's prefix (its WINEPREFIX,
+// else ~/.wine; "Z:" is the root folder when the prefix cannot be read), a
+// native path as it is, a relative one from its working directory. Empty
+// when it cannot be told, and always on Windows.
+std::string wineProgramFile(const RunningProgram& process, const std::string& named);
+
+// Whether the folders `a` and `b` (native paths) are the same folder, every
+// link followed; false when either does not exist.
+bool sameFolder(const std::string& a, const std::string& b);
+
 // This process's id.
 long long ownProcessId();
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "wording/FailureText.h"
+#include "wording/IoFailureText.h"
 #include "wording/RecoveryText.h"
 #include "wording/RunningGameText.h"
 #include "wording/WizardText.h"
@@ -21,6 +22,13 @@ std::string noPackageReason(const build::BuildOutcome& outcome, const std::strin
 }
 
 } // namespace
+
+std::string packageNotMovedText(const std::string& compiled, const std::string& target,
+                                platform::ErrorKind reason) {
+    return "La herramienta del juego creó " + compiled + ", pero no se pudo mover a " + target +
+           ": " + reasonText(reason, 0) + ". Se ha dejado donde está: muévelo tú a " + target +
+           " para que el juego lo cargue.";
+}
 
 BuildReport buildReport(const build::BuildOutcome& outcome, const std::string& name, Retry retry) {
     using Result = build::BuildOutcome::Result;
@@ -53,6 +61,12 @@ BuildReport buildReport(const build::BuildOutcome& outcome, const std::string& n
         break;
     case Result::NoPackage:
         report.messages.push_back(buildFailedText(noPackageReason(outcome, name, retry)));
+        break;
+    case Result::NotMoved:
+        report.messages.push_back(
+            packageNotMovedText(platform::absolutePath(outcome.compiledFile),
+                                platform::absolutePath(outcome.packageTarget),
+                                outcome.moveFailure.value_or(platform::ErrorKind::Other)));
         break;
     }
     return report;

@@ -24,4 +24,9 @@ struct BuildReport {
 BuildReport buildReport(const build::BuildOutcome& outcome, const std::string& name,
                         Retry retry = Retry::CompileButton);
 
+// The tool made the package `compiled` in its own folder and it could not be
+// moved to `target` in the System folder, for `reason`.
+std::string packageNotMovedText(const std::string& compiled, const std::string& target,
+                                platform::ErrorKind reason);
+
 } // namespace tavrin

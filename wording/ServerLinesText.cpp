@@ -131,6 +131,9 @@ std::string serverLinesText(const build::ServerLinesOutcome& outcome, const std:
                " es de otro usuario y tavrin no puede dejar la copia nueva a su nombre: sería "
                "tuya. No se ha tocado nada. Añade las líneas como ese usuario (o como "
                "administrador) o a mano.";
+    case Result::Stopped:
+        return "Detenido antes de añadir las líneas de " + name + ": " + outcome.configuration +
+               " está como estaba.";
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "platform/Console.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -10,14 +11,18 @@ namespace tavrin::platform {
 
 namespace {
 
-// Written only by the handler, which may do nothing else safely.
+// Written only by the handler, which may safely do no more than set these.
 volatile std::sig_atomic_t requestedSignal = 0;
+// A lock-free atomic is as safe to set from a handler.
+static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<bool> requestFlag{false};
 // Standard output while it is diverted; -1 when it is not.
 int savedOutput = -1;
 
 extern "C" void noteStopRequest(int signal) {
     if (requestedSignal == 0)
         requestedSignal = signal;
+    requestFlag.store(true);
 }
 
 } // namespace
@@ -34,8 +39,15 @@ void watchStopRequests() {
     // within its slice. The handler stays for a second Ctrl+C, which so
     // cannot cut the restore short.
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored when we start was meant to be by whoever started
+        // us (nohup for SIGHUP, a shell's background job for SIGINT): it
+        // stays ignored rather than turned into a stop.
+        struct sigaction inherited {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
+    }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigemptyset(&ignore.sa_mask);
@@ -44,6 +56,10 @@ void watchStopRequests() {
 
 bool stopRequested() {
     return requestedSignal != 0;
+}
+
+const std::atomic<bool>& stopRequestFlag() {
+    return requestFlag;
 }
 
 int stopSignal() {

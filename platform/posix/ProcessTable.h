@@ -14,6 +14,13 @@ namespace tavrin::platform::posix {
 std::vector<ProcessInFolder> processesInFolderUnder(const std::string& procRoot,
                                                     const std::string& folder);
 
+// runningPrograms() read from `procRoot`.
+std::vector<RunningProgram> runningProgramsUnder(const std::string& procRoot);
+
+// wineProgramFile() with the process's environment read from `procRoot`.
+std::string wineProgramFileUnder(const std::string& procRoot, const RunningProgram& process,
+                                 const std::string& named);
+
 // The parent of process `id` as `procRoot` tells it; empty when it has ended.
 std::optional<long long> parentProcessId(const std::string& procRoot, long long id);
 

@@ -13,6 +13,7 @@ constexpr int kInterrupt = 2; // SIGINT
 constexpr int kHangUp = 1;    // SIGHUP
 
 std::atomic<int> requestedSignal{0};
+std::atomic<bool> requestFlag{false};
 // Set once everything is put back; a closing console's handler waits on it.
 HANDLE carriedOut = nullptr;
 // Standard output while it is diverted; null when it is not.
@@ -24,6 +25,7 @@ BOOL WINAPI noteStopRequest(DWORD event) {
         event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
     int expected = 0;
     requestedSignal.compare_exchange_strong(expected, closing ? kHangUp : kInterrupt);
+    requestFlag.store(true);
     // The system ends the program when this handler returns from a closing
     // console's event (and in any case a few seconds later): the restore is
     // given that time.
@@ -46,6 +48,10 @@ void watchStopRequests() {
 
 bool stopRequested() {
     return requestedSignal.load() != 0;
+}
+
+const std::atomic<bool>& stopRequestFlag() {
+    return requestFlag;
 }
 
 int stopSignal() {

@@ -100,6 +100,31 @@ std::vector<ProcessInFolder> processesInFolder(const std::string& folder) {
     return found;
 }
 
+std::vector<RunningProgram> runningPrograms() {
+    std::vector<RunningProgram> found;
+    for (const auto& listed : parentsOfAll()) {
+        if (listed.first == 0)
+            continue;
+        RunningProgram process;
+        process.id = listed.first;
+        process.program = win32::narrow(programOf(listed.first));
+        found.push_back(std::move(process));
+    }
+    return found;
+}
+
+std::string wineProgramFile(const RunningProgram& /*process*/, const std::string& /*named*/) {
+    return {};
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    const std::wstring first = fullPath(win32::nativePath(a));
+    const std::wstring second = fullPath(win32::nativePath(b));
+    const DWORD attributes = ::GetFileAttributesW(first.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           sameIgnoringCase(first, second);
+}
+
 long long ownProcessId() {
     return ::GetCurrentProcessId();
 }

@@ -17,6 +17,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
 #include "tests/support/WholeBuild.h"
+#include "wording/BuildText.h"
 #include "wording/CommandLineText.h"
 #include "wording/ConversionText.h"
 #include "wording/MediaText.h"
@@ -79,10 +80,11 @@ constexpr bool kAddressSanitizer = false;
 // process id while it runs and may signal it. With a `memoryCeiling` (bytes)
 // the process cannot have more: its address space is limited to it, or,
 // under AddressSanitizer (whose shadow memory takes address space of its
-// own), its resident memory.
+// own), its resident memory. The signals in `ignored` it inherits ignored,
+// as nohup leaves SIGHUP.
 Ran runCli(const std::vector<std::string>& arguments, const fs::path& folder,
-           const std::function<void(pid_t, Ran&)>& whileRunning = {},
-           std::size_t memoryCeiling = 0) {
+           const std::function<void(pid_t, Ran&)>& whileRunning = {}, std::size_t memoryCeiling = 0,
+           const std::vector<int>& ignored = {}) {
     const tavrin::testing::TempDir outputs;
     const fs::path out = outputs.path() / "out.txt";
     const fs::path err = outputs.path() / "err.txt";
@@ -115,6 +117,8 @@ Ran runCli(const std::vector<std::string>& arguments, const fs::path& folder,
             if (::setrlimit(RLIMIT_AS, &limit) != 0)
                 ::_exit(127);
         }
+        for (const int signal : ignored)
+            ::signal(signal, SIG_IGN);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -1169,7 +1173,8 @@ TEST_F(CommandLine, CheckingMakesNoJournal) {
 // A server left running from the game folder: nothing touched, nothing
 // stopped, the same code as another build; once it has ended, the build goes.
 TEST_F(CommandLine, AGameRunningFromTheFolder) {
-    const fs::path server = game_.system() / fs::path(SERVER_STANDIN).filename();
+    // Under the name of the native server, which is what the guard looks for.
+    const fs::path server = game_.system() / "ut-bin";
     fs::copy_file(SERVER_STANDIN, server);
     const fs::path stop = game_.beside("stop-the-server");
     tavrin::platform::Process running;
@@ -1213,7 +1218,12 @@ TEST_F(CommandLine, AStartWhileTheGameRunsLeavesTheRecovery) {
     entry.users = tavrin::common::fingerprintOf(stock_);
     entry.patched = tavrin::common::fingerprintOf(patched);
     writeFile(game_.system() / "tavrin.journal", tavrin::build::journalText(entry));
-    const fs::path server = game_.system() / fs::path(SERVER_STANDIN).filename();
+    // Under the name of the game's server, which is what the guard looks for.
+#ifdef _WIN32
+    const fs::path server = game_.system() / "UnrealTournament.exe";
+#else
+    const fs::path server = game_.system() / "ut-bin";
+#endif
     fs::copy_file(SERVER_STANDIN, server);
     const fs::path stop = game_.beside("stop-the-server");
     tavrin::platform::Process running;
@@ -1330,5 +1340,109 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal, ::testing::Values(SIGINT, SIG
                                     : signalled.param == SIGTERM ? std::string("SIGTERM")
                                                                  : std::string("SIGHUP");
                          });
+
+} // namespace
+
+namespace {
+
+// Under nohup the hang-up of the session that started the job is ignored, and
+// stays so: the build goes on, and a later SIGTERM is the stop that counts.
+// Pending together, the lower-numbered SIGHUP would be noted first were it
+// taken.
+TEST_F(CommandLine, AHangUpIgnoredByNohupStaysIgnored) {
+    const tavrin::testing::VariableGuard delay("UCC_STANDIN_DELAY_BEFORE_MS");
+    tavrin::testing::setVariable("UCC_STANDIN_DELAY_BEFORE_MS", "600000");
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""),
+                           [&](pid_t cli, Ran& seen) {
+                               ASSERT_TRUE(tavrin::testing::waitUntil([&] {
+                                   const std::vector<pid_t> children =
+                                       tavrin::testing::childrenOf(cli);
+                                   if (children.empty())
+                                       return false;
+                                   seen.tool = children.front();
+                                   return true;
+                               })) << "the tool never started";
+                               ::kill(cli, SIGHUP);
+                               ::kill(cli, SIGTERM);
+                           },
+                           0, {SIGHUP});
+    EXPECT_EQ(ran.exitCode, 128 + SIGTERM) << ran.err;
+    EXPECT_EQ(readFile(configuration()), stock_);
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+    if (ran.tool != 0 && ::kill(-ran.tool, 0) == 0)
+        ::kill(-ran.tool, SIGKILL);
+}
+
+} // namespace
+
+namespace {
+
+// The 64-bit tool makes NAME.u in its own folder; when it cannot be moved into
+// System the run says so, with both paths and the reason, exits as for a file
+// that could not be written, and leaves the tool's NAME.u where it is. A
+// read-only System folder stops no root: there a folder in the way of the
+// name fails the move instead, for anyone.
+struct Unmovable {
+    const char* title;
+    bool readOnlySystem; // else a folder named NAME.u in System
+    tavrin::platform::ErrorKind reason;
+};
+
+void PrintTo(const Unmovable& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class PackageNotMoved : public CommandLine, public ::testing::WithParamInterface<Unmovable> {};
+
+TEST_P(PackageNotMoved, IsToldAndTheToolsPackageStays) {
+    const Unmovable& row = GetParam();
+    if (row.readOnlySystem && ::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder; the folder in the way shows the "
+                        "same path for root";
+    const std::string tool = tavrin::platform::machineName() == "aarch64"
+                                 ? "SystemARM64/ucc-bin-arm64"
+                                 : "System64/ucc-bin-amd64";
+    const fs::path toolFolder = (game_.root() / tool).parent_path();
+    fs::create_directories(toolFolder);
+    tavrin::testing::placeTool(game_.root() / tool);
+    writeFile(toolFolder / "UnrealTournament.ini", stock_);
+    const fs::path target = game_.system() / (kName + ".u");
+    if (row.readOnlySystem)
+        fs::permissions(game_.system(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    else
+        fs::create_directories(target);
+
+    const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture}, game_.beside(""));
+    fs::permissions(game_.system(), fs::perms::owner_write, fs::perm_options::add);
+
+    EXPECT_EQ(ran.exitCode, 1) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    const fs::path made = toolFolder / (kName + ".u");
+    EXPECT_NE(ran.err.find("\n" +
+                           tavrin::packageNotMovedText(made.string(), target.string(), row.reason) +
+                           "\n"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(tavrin::packageNotMovedText(made.string(), target.string(), row.reason),
+              "La herramienta del juego creó " + made.string() + ", pero no se pudo mover a " +
+                  target.string() + ": " +
+                  (row.readOnlySystem ? "no tienes permiso para acceder a él" : "ya existe") +
+                  ". Se ha dejado donde está: muévelo tú a " + target.string() +
+                  " para que el juego lo cargue.");
+    EXPECT_EQ(ran.err.find("sin crear"), std::string::npos) << ran.err;
+    EXPECT_FALSE(readFile(made).empty());
+    EXPECT_FALSE(fs::is_regular_file(target));
+    EXPECT_EQ(readFile(toolFolder / "UnrealTournament.ini"), stock_);
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, PackageNotMoved,
+                         ::testing::Values(Unmovable{"AFolderInTheWay", false,
+                                                     tavrin::platform::ErrorKind::AlreadyExists},
+                                           Unmovable{"AReadOnlySystemFolder", true,
+                                                     tavrin::platform::ErrorKind::NoPermission}),
+                         [](const auto& row) { return std::string(row.param.title); });
 
 } // namespace

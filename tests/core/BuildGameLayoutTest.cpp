@@ -1,5 +1,6 @@
 #include "game/GameLayout.h"
 #include "game/Installation.h"
+#include "platform/IoFailure.h"
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
@@ -225,6 +226,20 @@ TEST_F(CompiledPackagePlace, NeverReplacesOneThere) {
 TEST_F(CompiledPackagePlace, NothingWrittenNothingMoved) {
     EXPECT_FALSE(sixtyFourBit().placeCompiledPackage("milogo"));
     EXPECT_TRUE(entries(game_ / "System").empty());
+}
+
+// A move that fails keeps the tool's package, which is the user's product,
+// and says why. Something in the way of the name fails it for anyone, root
+// included.
+TEST_F(CompiledPackagePlace, AMoveThatFailsKeepsTheToolsPackageAndSaysWhy) {
+    writeFile(game_ / "System64/milogo.u", "compiled");
+    fs::create_directories(game_ / "System/milogo.u");
+
+    const GameLayout::Placement placed = sixtyFourBit().placeCompiledPackage("milogo");
+
+    EXPECT_FALSE(placed.inSystem);
+    EXPECT_EQ(placed.moveFailure, tavrin::platform::ErrorKind::AlreadyExists);
+    EXPECT_EQ(readFile(game_ / "System64/milogo.u"), "compiled");
 }
 
 TEST_F(CompiledPackagePlace, ToolsInSystemLeaveItThere) {

@@ -553,7 +553,12 @@ TEST_F(StartGuard, AnotherBuildHoldsTheFolder) {
 }
 
 TEST_F(StartGuard, TheGameRunsFromItsFolder) {
-    const fs::path program = game_.system() / fs::path(SERVER_STANDIN).filename();
+    // Under the name of the game's server, which is what the guard looks for.
+#ifdef _WIN32
+    const fs::path program = game_.system() / "UnrealTournament.exe";
+#else
+    const fs::path program = game_.system() / "ut-bin";
+#endif
     fs::copy_file(SERVER_STANDIN, program);
     const fs::path stop = game_.beside("stop-the-server");
     platform::Process server;

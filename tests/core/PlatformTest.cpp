@@ -1,3 +1,4 @@
+#include "platform/Console.h"
 #include "platform/Cursor.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -7,6 +8,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,6 +17,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace tavrin;
@@ -335,3 +342,51 @@ TEST_F(PlatformTest, AProgramThatCannotStartCountsAsEnded) {
 }
 
 } // namespace
+
+#ifndef _WIN32
+// Whoever started us decides about a signal it made us ignore (nohup ignores
+// SIGHUP so that a closed session does not end the job): it stays ignored,
+// while the others are taken as a stop. Each case runs in a child process,
+// whose signals the test does not share; the child's exit status is the
+// signal it noted.
+struct IgnoredCase {
+    const char* title;
+    int ignored; // 0: none
+    std::vector<int> raised;
+    int noted;
+};
+
+void PrintTo(const IgnoredCase& row, std::ostream* out) {
+    *out << row.title;
+}
+
+class StopRequests : public ::testing::TestWithParam<IgnoredCase> {};
+
+TEST_P(StopRequests, ASignalIgnoredAtTheStartStaysIgnored) {
+    const IgnoredCase& row = GetParam();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (row.ignored != 0)
+            ::signal(row.ignored, SIG_IGN);
+        tavrin::platform::watchStopRequests();
+        for (const int signal : row.raised)
+            ::raise(signal);
+        ::_exit(tavrin::platform::stopRequested() ? tavrin::platform::stopSignal() : 100);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), row.noted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StopRequests,
+    ::testing::Values(IgnoredCase{"HangUpTakenAsAStop", 0, {SIGHUP}, SIGHUP},
+                      IgnoredCase{"HangUpUnderNohupStaysIgnored", SIGHUP, {SIGHUP}, 100},
+                      IgnoredCase{"CtrlCAfterAnIgnoredHangUp", SIGHUP, {SIGHUP, SIGINT}, SIGINT},
+                      IgnoredCase{
+                          "IgnoredCtrlCOfABackgroundJob", SIGINT, {SIGINT, SIGTERM}, SIGTERM},
+                      IgnoredCase{"TheFirstRequestCounts", 0, {SIGTERM, SIGINT}, SIGTERM}),
+    [](const auto& row) { return std::string(row.param.title); });
+#endif

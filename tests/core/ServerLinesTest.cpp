@@ -13,6 +13,7 @@
 #include "tests/support/GameFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
+#include "wording/ServerLinesText.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -347,6 +348,56 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{"OldFileDeleted", true, true, true, true, false, true},
                       Moment{"Renamed", true, true, true, true, true, true}),
     [](const auto& row) { return std::string(row.param.title); });
+
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.insert(entry.path().filename().string());
+    return files;
+}
+
+// A stop (Ctrl+C on the command line) at each moment the edit asks, until the
+// new text is complete: the configuration as it was and nothing of the edit
+// left, neither the dated copy nor the new file, though they were on disk
+// when the stop came. Past the last question the edit finishes.
+TEST(ServerLines, AStopAtAnyMomentPutsTheFileBackAsItWas) {
+    bool sawPartialFiles = false;
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE("stopped at question " + std::to_string(stopAt));
+        ASSERT_LT(stopAt, 50) << "the edit never finished";
+        GameFolder game;
+        game.writeConfiguration(kServer);
+        const fs::path live = game.system() / "UnrealTournament.ini";
+        int asked = 0;
+        std::set<std::string> whenStopped;
+        const auto stop = [&] {
+            if (++asked != stopAt)
+                return false;
+            whenStopped = filesIn(game.system());
+            return true;
+        };
+        const build::ServerLinesOutcome outcome = build::addServerLines(
+            {tavrin::testing::installationIn(game.rootString()), live.string(), kName, {}},
+            backupNamer, stop);
+        if (outcome.result == Result::Added) {
+            EXPECT_LT(asked, stopAt);
+            EXPECT_EQ(readFile(live), kServerWithLines);
+            break;
+        }
+        ASSERT_EQ(outcome.result, Result::Stopped);
+        if (whenStopped.contains(kBackupName))
+            sawPartialFiles = true;
+        EXPECT_EQ(readFile(live), kServer);
+        EXPECT_EQ(filesIn(game.system()), std::set<std::string>{"UnrealTournament.ini"});
+        EXPECT_EQ(build::recoverAtStart(game.system().string()).kind,
+                  build::Recovery::Kind::Nothing);
+        EXPECT_EQ(tavrin::serverLinesText(outcome, kName),
+                  "Detenido antes de añadir las líneas de milogo: " + outcome.configuration +
+                      " está como estaba.");
+    }
+    // Some stop came once the copy was written, which had then to go.
+    EXPECT_TRUE(sawPartialFiles);
+}
 
 TEST(ServerLines, AJournalCutShortIsOursAndNothingWasMade) {
     GameFolder game;

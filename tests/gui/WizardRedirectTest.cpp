@@ -57,7 +57,12 @@ TEST_F(WizardRedirectTest, Step4OffersTheUzAndSaysWhereItGoes) {
 TEST_F(WizardRedirectTest, AGameRunningFromTheFolderHoldsTheBuildUntilItHasEnded) {
     const std::string before = readFile(game.system() / "UnrealTournament.ini");
     reachStep3();
-    const fs::path server = game.system() / fs::path(SERVER_STANDIN).filename();
+    // Under the name of the game's server, which is what the guard looks for.
+#ifdef _WIN32
+    const fs::path server = game.system() / "UnrealTournament.exe";
+#else
+    const fs::path server = game.system() / "ut-bin";
+#endif
     fs::copy_file(SERVER_STANDIN, server);
     const fs::path stop = game.beside("stop-the-server");
     platform::Process running;
