@@ -2,13 +2,17 @@
 
 #include "media/SoundCalls.h"
 #include "media/SoundLibraries.h"
+#include "media/WavCheck.h"
 #include "platform/File.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 namespace tavrin::media {
@@ -64,14 +68,169 @@ sf_count_t memoryTell(void* data) {
 constexpr int kLowestRate = 1000;
 constexpr int kHighestRate = 768000;
 
+// Set once the program is ending (stopSoundConversions): no conversion goes
+// on, or starts.
+std::atomic<bool> stopAll{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets it");
+
+bool stopped(const std::atomic<bool>* cancel) {
+    return stopAll.load(std::memory_order_relaxed) ||
+           (cancel != nullptr && cancel->load(std::memory_order_relaxed));
+}
+
+GreetingSound refusal(SoundProblem problem) {
+    GreetingSound greeting;
+    greeting.problem = problem;
+    return greeting;
+}
+
 struct SoundCloser {
     decltype(&sf_close) close;
     void operator()(SNDFILE* sound) const { close(sound); }
 };
 
-// The sound mixed down to one channel, at its own rate; empty when the bytes
-// hold no sound libsndfile reads.
-std::vector<float> readMono(const SoundCalls& calls, std::string_view bytes, int& rate) {
+// The length of the MPEG audio frame whose header starts `frame`, header
+// included; 0 when it is no frame header this program follows (a free
+// bit rate has no length to tell).
+std::size_t mpegFrameLength(std::string_view frame) {
+    if (frame.size() < 4)
+        return 0;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(frame[at]); };
+    if (byte(0) != 0xFF || (byte(1) & 0xE0) != 0xE0)
+        return 0;
+    const unsigned version = (byte(1) >> 3) & 3U; // 3: MPEG 1, 2: MPEG 2, 0: MPEG 2.5
+    const unsigned layer = (byte(1) >> 1) & 3U;   // 3: layer I, 2: II, 1: III
+    const unsigned rateIndex = byte(2) >> 4;
+    const unsigned sampleIndex = (byte(2) >> 2) & 3U;
+    const unsigned padding = (byte(2) >> 1) & 1U;
+    if (version == 1 || layer == 0 || rateIndex == 0 || rateIndex == 15 || sampleIndex == 3)
+        return 0;
+    static constexpr unsigned kRates[5][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448}, // 1, I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},    // 1, II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},     // 1, III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},    // 2, I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},         // 2, II/III
+    };
+    static constexpr unsigned kSampleRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const unsigned table = mpeg1 ? 3 - layer : (layer == 3 ? 3 : 4);
+    const unsigned bitRate = kRates[table][rateIndex] * 1000;
+    const unsigned sampleRate = kSampleRates[sampleIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    if (layer == 3)
+        return (12 * bitRate / sampleRate + padding) * 4;
+    const unsigned perSample = layer == 1 && !mpeg1 ? 72 : 144;
+    return perSample * bitRate / sampleRate + padding;
+}
+
+// Whether `bytes`, past an ID3 tag, begin with MPEG audio frames one after
+// the other: the decoder takes anything else for a stream it has lost and
+// tells every step of its search on standard error.
+bool mpegFramesFollow(std::string_view bytes) {
+    std::size_t at = 0;
+    if (bytes.size() >= 10 && bytes.substr(0, 3) == "ID3") {
+        std::size_t tag = 0;
+        for (std::size_t i = 6; i < 10; ++i)
+            tag = (tag << 7) | (static_cast<unsigned char>(bytes[i]) & 0x7FU);
+        const bool footer = (static_cast<unsigned char>(bytes[5]) & 0x10U) != 0;
+        at = 10 + tag + (footer ? 10 : 0);
+        // Some tools tag a FLAC so.
+        if (bytes.substr(std::min(at, bytes.size()), 4) == "fLaC")
+            return true;
+    }
+    // Three frames in a row, or frames up to the very end of a short file.
+    constexpr int kFramesWanted = 3;
+    for (int frames = 0; frames < kFramesWanted; ++frames) {
+        if (at >= bytes.size())
+            return frames > 0 && at == bytes.size();
+        const std::size_t length = mpegFrameLength(bytes.substr(at));
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// libsoxr's resampler, taken block by block to the greeting's rate; none
+// when the sound is at that rate already.
+class Resampler {
+public:
+    Resampler(const SoundCalls& calls, int rate)
+        : calls_(calls), ratio_(kGreetingSampleRate / static_cast<double>(rate)) {
+        if (rate == static_cast<int>(kGreetingSampleRate))
+            return;
+        const soxr_io_spec_t io = calls.ioSpec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = calls.qualitySpec(SOXR_HQ, 0);
+        // One thread: the conversion is short, and Debian's libsoxr would
+        // otherwise start OpenMP's.
+        const soxr_runtime_spec_t runtime = calls.runtimeSpec(1);
+        soxr_error_t error = nullptr;
+        soxr_ = calls.create(static_cast<double>(rate), kGreetingSampleRate, 1, &error, &io,
+                             &quality, &runtime);
+        if (error != nullptr && soxr_ != nullptr) {
+            calls.destroy(soxr_);
+            soxr_ = nullptr;
+        }
+        failed_ = soxr_ == nullptr;
+    }
+    ~Resampler() {
+        if (soxr_ != nullptr)
+            calls_.destroy(soxr_);
+    }
+    Resampler(const Resampler&) = delete;
+    Resampler& operator=(const Resampler&) = delete;
+
+    bool failed() const { return failed_; }
+
+    // `input` resampled onto the end of `output`; an empty `input` is the
+    // end of the sound, which lets out what the resampler holds back.
+    void take(std::span<const float> input, std::vector<float>& output) {
+        if (soxr_ == nullptr) {
+            output.insert(output.end(), input.begin(), input.end());
+            return;
+        }
+        block_.resize(static_cast<std::size_t>(static_cast<double>(input.size()) * ratio_) + 1024);
+        std::size_t offered = 0;
+        for (;;) {
+            const bool end = input.empty();
+            std::size_t used = 0;
+            std::size_t made = 0;
+            const soxr_error_t error = calls_.process(
+                soxr_, end ? nullptr : input.data() + offered, end ? 0 : input.size() - offered,
+                end ? nullptr : &used, block_.data(), block_.size(), &made);
+            if (error != nullptr) {
+                failed_ = true;
+                return;
+            }
+            output.insert(output.end(), block_.begin(),
+                          block_.begin() + static_cast<std::ptrdiff_t>(made));
+            offered += used;
+            if (end ? made == 0 : offered >= input.size())
+                return;
+        }
+    }
+
+private:
+    const SoundCalls& calls_;
+    double ratio_;
+    soxr_t soxr_ = nullptr;
+    bool failed_ = false;
+    std::vector<float> block_;
+};
+
+// The sound mixed down to one channel and brought to the greeting's rate,
+// one sample for every 22050 of a second it lasts, in `greeting`'s place;
+// or the problem that stopped it.
+SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes,
+                            const std::atomic<bool>* cancel, std::vector<float>& greeting,
+                            std::optional<double>& claimedSeconds) {
+    const auto head =
+        std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       std::min<std::size_t>(bytes.size(), 16));
+    const SoundKind kind = soundKindOf(head);
+    if (kind == SoundKind::None || (kind == SoundKind::Mp3 && !mpegFramesFollow(bytes)))
+        return SoundProblem::NotASound;
+
     MemoryFile file{bytes};
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     SF_INFO info{};
@@ -80,25 +239,46 @@ std::vector<float> readMono(const SoundCalls& calls, std::string_view bytes, int
     // A rate no recorder uses is a header that only claims to be a sound:
     // below 1 kHz there is no voice to hear, and resampling a few bytes from
     // 1 Hz would make hours of greeting.
-    if (!sound || info.channels < 1 || info.samplerate < kLowestRate ||
+    if (!sound || info.channels < 1 || info.channels > 1024 || info.samplerate < kLowestRate ||
         info.samplerate > kHighestRate)
-        return {};
-    rate = info.samplerate;
+        return SoundProblem::NotASound;
+    const int rate = info.samplerate;
     const auto channels = static_cast<std::size_t>(info.channels);
+    // The most frames of the sound's own that make a greeting.
+    const auto mostFrames =
+        static_cast<std::uint64_t>(std::ceil(kMaxGreetingSeconds * static_cast<double>(rate)));
+    // The header's frame count only words a refusal and sizes the greeting's
+    // memory, never beyond the longest greeting's.
+    const bool claimed = info.frames > 0 && info.frames < SF_COUNT_MAX;
+    if (claimed && static_cast<std::uint64_t>(info.frames) > mostFrames)
+        claimedSeconds = static_cast<double>(info.frames) / static_cast<double>(rate);
+    const std::uint64_t expected =
+        claimed ? std::min<std::uint64_t>(static_cast<std::uint64_t>(info.frames), mostFrames) : 0;
+    greeting.reserve(static_cast<std::size_t>(static_cast<double>(expected) * kGreetingSampleRate /
+                                              static_cast<double>(rate)) +
+                     1024);
+
+    Resampler resampler(calls, rate);
+    if (resampler.failed())
+        return SoundProblem::NotASound;
     // Floats in [-1, 1] whatever the file holds; a float file's own samples
-    // beyond that are clipped later, not here.
+    // beyond that are clipped below.
     calls.command(sound.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    std::vector<float> mono;
-    if (info.frames > 0 && info.frames < std::numeric_limits<sf_count_t>::max() / 2)
-        mono.reserve(static_cast<std::size_t>(info.frames));
-    constexpr sf_count_t kChunkFrames = 8192;
-    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
+    constexpr sf_count_t kBlockFrames = 8192;
+    std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * channels);
+    std::vector<float> mono(static_cast<std::size_t>(kBlockFrames));
+    std::uint64_t frames = 0;
     for (;;) {
-        const sf_count_t read = calls.readFloatFrames(sound.get(), chunk.data(), kChunkFrames);
+        if (stopped(cancel))
+            return SoundProblem::Cancelled;
+        const sf_count_t read = calls.readFloatFrames(sound.get(), block.data(), kBlockFrames);
         if (read <= 0)
             break;
+        frames += static_cast<std::uint64_t>(read);
+        if (frames > mostFrames)
+            return SoundProblem::TooLong;
         for (sf_count_t frame = 0; frame < read; ++frame) {
-            const float* samples = chunk.data() + static_cast<std::size_t>(frame) * channels;
+            const float* samples = block.data() + static_cast<std::size_t>(frame) * channels;
             // A float file may hold samples that are no number, endless or
             // far beyond full scale. The first two are silence; the rest is
             // clipped to full scale here, where the greeting would clip it
@@ -107,39 +287,24 @@ std::vector<float> readMono(const SoundCalls& calls, std::string_view bytes, int
             for (std::size_t channel = 0; channel < channels; ++channel)
                 if (std::isfinite(samples[channel]))
                     mixed += std::clamp(samples[channel], -1.0F, 1.0F);
-            mono.push_back(mixed / static_cast<float>(channels));
+            mono[static_cast<std::size_t>(frame)] = mixed / static_cast<float>(channels);
         }
+        resampler.take(std::span<const float>(mono.data(), static_cast<std::size_t>(read)),
+                       greeting);
+        if (resampler.failed())
+            return SoundProblem::NotASound;
     }
-    return mono;
-}
-
-// `input` at `rate` brought to the greeting's rate, one sample for every
-// 22050 of a second the sound lasts.
-std::vector<float> resample(const SoundCalls& calls, const std::vector<float>& input, int rate) {
-    if (rate == static_cast<int>(kGreetingSampleRate))
-        return input;
-    const auto frames = static_cast<std::size_t>(std::llround(
-        static_cast<double>(input.size()) * kGreetingSampleRate / static_cast<double>(rate)));
-    // Less than one sample of the greeting is no sound at all (and soxr
-    // must not be handed an empty output).
-    if (frames == 0)
-        return {};
-    std::vector<float> output(frames);
-    const soxr_io_spec_t io = calls.ioSpec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = calls.qualitySpec(SOXR_HQ, 0);
-    // One thread: the conversion is short, and Debian's libsoxr would
-    // otherwise start OpenMP's.
-    const soxr_runtime_spec_t runtime = calls.runtimeSpec(1);
-    std::size_t done = 0;
-    const soxr_error_t error =
-        calls.oneshot(static_cast<double>(rate), kGreetingSampleRate, 1, input.data(), input.size(),
-                      nullptr, output.data(), output.size(), &done, &io, &quality, &runtime);
-    if (error)
-        return {};
-    output.resize(done);
-    // The last fraction of a sample soxr may keep back is silence.
-    output.resize(frames, 0.0F);
-    return output;
+    resampler.take({}, greeting);
+    if (resampler.failed())
+        return SoundProblem::NotASound;
+    const auto length = static_cast<std::size_t>(std::llround(
+        static_cast<double>(frames) * kGreetingSampleRate / static_cast<double>(rate)));
+    // Less than one sample of the greeting is no sound at all.
+    if (length == 0)
+        return SoundProblem::NotASound;
+    // The last fraction of a sample the resampler may keep back is silence.
+    greeting.resize(length, 0.0F);
+    return SoundProblem::None;
 }
 
 // A fixed-seed generator: the dither is noise, but the same noise every time.
@@ -193,29 +358,21 @@ std::string canonicalWav(const std::vector<unsigned char>& samples) {
     return out;
 }
 
-} // namespace
-
-GreetingSound greetingFromBytes(std::string_view file) {
-    return greetingFromBytes(file, SoundLibraries::installed());
-}
-
-GreetingSound greetingFromBytes(std::string_view file, const SoundLibraries& libraries) {
+GreetingSound greetingUnguarded(std::string_view file, const SoundLibraries& libraries,
+                                const std::atomic<bool>* cancel) {
     GreetingSound greeting;
     if (libraries.calls() == nullptr) {
         greeting.problem = SoundProblem::LibraryMissing;
         greeting.libraryFailure = libraries.failure();
         return greeting;
     }
-    const SoundCalls& calls = *libraries.calls();
-    int rate = 0;
-    const std::vector<float> mono = readMono(calls, file, rate);
-    const std::vector<float> resampled = mono.empty() ? mono : resample(calls, mono, rate);
-    // A WAV's data is at most 4 GiB; a greeting anywhere near that is no
-    // greeting.
-    if (resampled.empty() || resampled.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
-        greeting.problem = SoundProblem::NotASound;
+    std::vector<float> resampled;
+    greeting.problem =
+        decodeGreeting(*libraries.calls(), file, cancel, resampled, greeting.claimedSeconds);
+    if (greeting.problem != SoundProblem::TooLong)
+        greeting.claimedSeconds.reset();
+    if (greeting.problem != SoundProblem::None)
         return greeting;
-    }
 
     // 8-bit WAVs are unsigned, silence at 128. Triangular noise of one step
     // at most either way hides the steps' pattern in quiet passages for the
@@ -228,22 +385,65 @@ GreetingSound greetingFromBytes(std::string_view file, const SoundLibraries& lib
         const float level = std::round(128.0F + sample * 127.0F + dither);
         samples[i] = static_cast<unsigned char>(std::clamp(level, 0.0F, 255.0F));
     }
+    resampled = {};
     greeting.frames = samples.size();
     greeting.wav = canonicalWav(samples);
     return greeting;
 }
 
-GreetingSound greetingFromFile(const std::string& path) {
-    std::string bytes;
+} // namespace
+
+GreetingSound greetingFromBytes(std::string_view file, const std::atomic<bool>* cancel) {
+    return greetingFromBytes(file, SoundLibraries::installed(), cancel);
+}
+
+GreetingSound greetingFromBytes(std::string_view file, const SoundLibraries& libraries,
+                                const std::atomic<bool>* cancel) {
     try {
-        bytes = platform::readWholeFile(path);
+        return greetingUnguarded(file, libraries, cancel);
+    } catch (const std::bad_alloc&) {
+        return refusal(SoundProblem::OutOfMemory);
+    }
+}
+
+GreetingSound greetingFromFile(const std::string& path, const std::atomic<bool>* cancel) {
+    std::string bytes;
+    bool cut = false;
+    try {
+        platform::InputFile input(path);
+        const std::optional<std::uint64_t> size = platform::fileSize(input.path());
+        bytes.reserve(static_cast<std::size_t>(std::min(size.value_or(0), kMaxSoundFileBytes)));
+        std::vector<char> buffer(std::size_t{1} << 16);
+        while (const std::size_t got = input.readSome(buffer.data(), buffer.size())) {
+            if (stopped(cancel))
+                return refusal(SoundProblem::Cancelled);
+            const std::size_t room = static_cast<std::size_t>(kMaxSoundFileBytes) - bytes.size();
+            bytes.append(buffer.data(), std::min(got, room));
+            if (got > room) {
+                cut = true;
+                break;
+            }
+        }
     } catch (const platform::IoFailure& failure) {
         GreetingSound greeting;
         greeting.problem = SoundProblem::Unreadable;
         greeting.readFailure = failure;
         return greeting;
+    } catch (const std::bad_alloc&) {
+        return refusal(SoundProblem::OutOfMemory);
     }
-    return greetingFromBytes(bytes);
+    GreetingSound greeting = greetingFromBytes(bytes, cancel);
+    // The first bytes of a file too large to read held less than the
+    // longest greeting: what they gave is not the whole sound.
+    if (cut &&
+        (greeting.problem == SoundProblem::None || greeting.problem == SoundProblem::NotASound)) {
+        greeting = refusal(SoundProblem::FileTooLarge);
+    }
+    return greeting;
+}
+
+void stopSoundConversions() noexcept {
+    stopAll.store(true, std::memory_order_relaxed);
 }
 
 } // namespace tavrin::media
