@@ -21,19 +21,23 @@ namespace {
 
 // libsndfile reads the bytes already in memory: the program's own file layer
 // opened them, so paths behave as everywhere else (on Windows too) and a read
-// failure is the platform's, worded like any other.
+// failure is the platform's, worded like any other. Of a file too large to
+// read whole, the bytes are its beginning and `length` its whole length, so
+// that its header's sizes are taken as they are; past the bytes it reads as
+// ended.
 struct MemoryFile {
     std::string_view bytes;
+    sf_count_t length = 0;
     sf_count_t position = 0;
 };
 
 sf_count_t memoryLength(void* data) {
-    return static_cast<sf_count_t>(static_cast<MemoryFile*>(data)->bytes.size());
+    return static_cast<MemoryFile*>(data)->length;
 }
 
 sf_count_t memorySeek(sf_count_t offset, int whence, void* data) {
     auto* file = static_cast<MemoryFile*>(data);
-    const auto size = static_cast<sf_count_t>(file->bytes.size());
+    const sf_count_t size = file->length;
     sf_count_t base = 0;
     if (whence == SEEK_CUR)
         base = file->position;
@@ -48,8 +52,8 @@ sf_count_t memorySeek(sf_count_t offset, int whence, void* data) {
 
 sf_count_t memoryRead(void* buffer, sf_count_t count, void* data) {
     auto* file = static_cast<MemoryFile*>(data);
-    const auto size = static_cast<sf_count_t>(file->bytes.size());
-    const sf_count_t available = std::max<sf_count_t>(0, size - file->position);
+    const auto read = static_cast<sf_count_t>(file->bytes.size());
+    const sf_count_t available = std::max<sf_count_t>(0, read - file->position);
     const sf_count_t taken = std::clamp<sf_count_t>(count, 0, available);
     if (taken > 0)
         std::memcpy(buffer, file->bytes.data() + file->position, static_cast<std::size_t>(taken));
@@ -221,7 +225,7 @@ private:
 // The sound mixed down to one channel and brought to the greeting's rate,
 // one sample for every 22050 of a second it lasts, in `greeting`'s place;
 // or the problem that stopped it.
-SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes,
+SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes, std::uint64_t length,
                             const std::atomic<bool>* cancel, std::vector<float>& greeting,
                             std::optional<double>& claimedSeconds) {
     const auto head =
@@ -231,7 +235,7 @@ SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes,
     if (kind == SoundKind::None || (kind == SoundKind::Mp3 && !mpegFramesFollow(bytes)))
         return SoundProblem::NotASound;
 
-    MemoryFile file{bytes};
+    MemoryFile file{bytes, static_cast<sf_count_t>(std::max<std::uint64_t>(length, bytes.size()))};
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     SF_INFO info{};
     const std::unique_ptr<SNDFILE, SoundCloser> sound(
@@ -297,13 +301,13 @@ SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes,
     resampler.take({}, greeting);
     if (resampler.failed())
         return SoundProblem::NotASound;
-    const auto length = static_cast<std::size_t>(std::llround(
+    const auto samples = static_cast<std::size_t>(std::llround(
         static_cast<double>(frames) * kGreetingSampleRate / static_cast<double>(rate)));
     // Less than one sample of the greeting is no sound at all.
-    if (length == 0)
+    if (samples == 0)
         return SoundProblem::NotASound;
     // The last fraction of a sample the resampler may keep back is silence.
-    greeting.resize(length, 0.0F);
+    greeting.resize(samples, 0.0F);
     return SoundProblem::None;
 }
 
@@ -358,8 +362,8 @@ std::string canonicalWav(const std::vector<unsigned char>& samples) {
     return out;
 }
 
-GreetingSound greetingUnguarded(std::string_view file, const SoundLibraries& libraries,
-                                const std::atomic<bool>* cancel) {
+GreetingSound greetingUnguarded(std::string_view file, std::uint64_t length,
+                                const SoundLibraries& libraries, const std::atomic<bool>* cancel) {
     GreetingSound greeting;
     if (libraries.calls() == nullptr) {
         greeting.problem = SoundProblem::LibraryMissing;
@@ -367,8 +371,8 @@ GreetingSound greetingUnguarded(std::string_view file, const SoundLibraries& lib
         return greeting;
     }
     std::vector<float> resampled;
-    greeting.problem =
-        decodeGreeting(*libraries.calls(), file, cancel, resampled, greeting.claimedSeconds);
+    greeting.problem = decodeGreeting(*libraries.calls(), file, length, cancel, resampled,
+                                      greeting.claimedSeconds);
     if (greeting.problem != SoundProblem::TooLong)
         greeting.claimedSeconds.reset();
     if (greeting.problem != SoundProblem::None)
@@ -400,7 +404,7 @@ GreetingSound greetingFromBytes(std::string_view file, const std::atomic<bool>* 
 GreetingSound greetingFromBytes(std::string_view file, const SoundLibraries& libraries,
                                 const std::atomic<bool>* cancel) {
     try {
-        return greetingUnguarded(file, libraries, cancel);
+        return greetingUnguarded(file, file.size(), libraries, cancel);
     } catch (const std::bad_alloc&) {
         return refusal(SoundProblem::OutOfMemory);
     }
@@ -409,9 +413,10 @@ GreetingSound greetingFromBytes(std::string_view file, const SoundLibraries& lib
 GreetingSound greetingFromFile(const std::string& path, const std::atomic<bool>* cancel) {
     std::string bytes;
     bool cut = false;
+    std::optional<std::uint64_t> size;
     try {
         platform::InputFile input(path);
-        const std::optional<std::uint64_t> size = platform::fileSize(input.path());
+        size = platform::fileSize(input.path());
         bytes.reserve(static_cast<std::size_t>(std::min(size.value_or(0), kMaxSoundFileBytes)));
         std::vector<char> buffer(std::size_t{1} << 16);
         while (const std::size_t got = input.readSome(buffer.data(), buffer.size())) {
@@ -432,7 +437,13 @@ GreetingSound greetingFromFile(const std::string& path, const std::atomic<bool>*
     } catch (const std::bad_alloc&) {
         return refusal(SoundProblem::OutOfMemory);
     }
-    GreetingSound greeting = greetingFromBytes(bytes, cancel);
+    GreetingSound greeting;
+    try {
+        greeting = greetingUnguarded(bytes, cut ? size.value_or(bytes.size()) : bytes.size(),
+                                     SoundLibraries::installed(), cancel);
+    } catch (const std::bad_alloc&) {
+        return refusal(SoundProblem::OutOfMemory);
+    }
     // The first bytes of a file too large to read held less than the
     // longest greeting: what they gave is not the whole sound.
     if (cut &&

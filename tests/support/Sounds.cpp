@@ -1,5 +1,6 @@
 #include "tests/support/Sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sndfile.h>
@@ -26,6 +27,37 @@ bool writeTone(const std::string& path, const ToneShape& shape) {
     const sf_count_t written =
         sf_writef_double(sound, samples.data(), static_cast<sf_count_t>(frames));
     return sf_close(sound) == 0 && written == static_cast<sf_count_t>(frames);
+}
+
+bool writeMostlySilence(const std::string& path, const ToneShape& shape) {
+    SF_INFO info{};
+    info.samplerate = shape.rate;
+    info.channels = shape.channels;
+    info.format = shape.format;
+    SNDFILE* sound = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (sound == nullptr)
+        return false;
+    const auto frames = static_cast<std::size_t>(std::llround(shape.seconds * shape.rate));
+    const auto channels = static_cast<std::size_t>(shape.channels);
+    constexpr std::size_t kBlock = 65536;
+    std::vector<double> samples(kBlock * channels);
+    bool written = true;
+    for (std::size_t start = 0; start < frames && written; start += kBlock) {
+        const std::size_t count = std::min(kBlock, frames - start);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t frame = start + i;
+            const double value =
+                frame < static_cast<std::size_t>(shape.rate)
+                    ? shape.amplitude * std::sin(2.0 * std::numbers::pi * shape.frequency *
+                                                 static_cast<double>(frame) / shape.rate)
+                    : 0.0;
+            for (std::size_t channel = 0; channel < channels; ++channel)
+                samples[i * channels + channel] = value;
+        }
+        written = sf_writef_double(sound, samples.data(), static_cast<sf_count_t>(count)) ==
+                  static_cast<sf_count_t>(count);
+    }
+    return sf_close(sound) == 0 && written;
 }
 
 std::vector<int> greetingSamples(const std::string& wav, std::size_t frames) {

@@ -21,6 +21,11 @@ struct ToneShape {
 // Writes the tone to `path`; whether libsndfile could.
 bool writeTone(const std::string& path, const ToneShape& shape);
 
+// Writes a long sound block by block, as a bench's hours must be: the tone
+// for its first second, silence for the rest of `shape.seconds`, which a
+// compressed format keeps small. Whether libsndfile could.
+bool writeMostlySilence(const std::string& path, const ToneShape& shape);
+
 // The samples of an 8-bit unsigned mono WAV written as the game takes it:
 // the bytes after the 44-byte header, `frames` of them.
 std::vector<int> greetingSamples(const std::string& wav, std::size_t frames);
