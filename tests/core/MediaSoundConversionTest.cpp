@@ -342,55 +342,6 @@ INSTANTIATE_TEST_SUITE_P(
                    300.0}),
     [](const ::testing::TestParamInfo<LengthCase>& row) { return row.param.name; });
 
-// The bytes of a sound libsndfile wrote in `shape`.
-std::string soundBytes(const ToneShape& shape, bool mostlySilence = false) {
-    testing::TempDir folder;
-    const std::string path = (folder / "sonido").string();
-    const bool written =
-        mostlySilence ? testing::writeMostlySilence(path, shape) : testing::writeTone(path, shape);
-    return written ? platform::readWholeFile(path) : std::string();
-}
-
-// A FLAC whose STREAMINFO claims `frames` frames (36 bits at most).
-std::string withFlacFrames(std::string flac, std::uint64_t frames) {
-    // "fLaC", the block's 4-byte header, 10 bytes of block and frame sizes,
-    // then 20 bits of rate, 3 of channels and 5 of bits, and the 36 bits.
-    if (flac.size() < 26 || flac.compare(0, 4, "fLaC") != 0)
-        return {};
-    flac[21] = static_cast<char>((static_cast<unsigned char>(flac[21]) & 0xF0U) |
-                                 ((frames >> 32) & 0x0FU));
-    for (int i = 0; i < 4; ++i)
-        flac[22 + i] = static_cast<char>((frames >> (8 * (3 - i))) & 0xFFU);
-    return flac;
-}
-
-// The CRC an Ogg page carries, over the page with its CRC field zeroed.
-std::uint32_t oggCrc(std::string_view page) {
-    std::uint32_t crc = 0;
-    for (const char byte : page) {
-        crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(byte)) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x80000000U) != 0 ? (crc << 1) ^ 0x04C11DB7U : crc << 1;
-    }
-    return crc;
-}
-
-// An Ogg whose last page claims the stream ends at sample `position`: the
-// length libsndfile reads from it.
-std::string withOggEnd(std::string ogg, std::uint64_t position) {
-    const std::size_t last = ogg.rfind("OggS");
-    if (last == std::string::npos || last + 27 > ogg.size())
-        return {};
-    for (int i = 0; i < 8; ++i)
-        ogg[last + 6 + i] = static_cast<char>((position >> (8 * i)) & 0xFFU);
-    for (int i = 0; i < 4; ++i)
-        ogg[last + 22 + i] = '\0';
-    const std::uint32_t crc = oggCrc(std::string_view(ogg).substr(last));
-    for (int i = 0; i < 4; ++i)
-        ogg[last + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFFU);
-    return ogg;
-}
-
 struct ClaimCase {
     std::string name;
     std::function<std::string()> bytes;
@@ -436,18 +387,26 @@ constexpr std::uint64_t kOggHuge = std::uint64_t{1} << 40;
 INSTANTIATE_TEST_SUITE_P(
     Claims, ClaimedLength,
     ::testing::Values(
-        ClaimCase{"ShortFlacClaimingTwoToThe36",
-                  [] { return withFlacFrames(soundBytes(kFlacSecond), kFlacMost); },
-                  SoundProblem::None, std::nullopt, 22050},
+        ClaimCase{
+            "ShortFlacClaimingTwoToThe36",
+            [] { return testing::withFlacFrames(testing::soundBytes(kFlacSecond), kFlacMost); },
+            SoundProblem::None, std::nullopt, 22050},
         ClaimCase{"LongFlacClaimingTwoToThe36",
-                  [] { return withFlacFrames(soundBytes(kFlacMinuteAndAHalf, true), kFlacMost); },
+                  [] {
+                      return testing::withFlacFrames(testing::soundBytes(kFlacMinuteAndAHalf, true),
+                                                     kFlacMost);
+                  },
                   SoundProblem::TooLong, static_cast<double>(kFlacMost) / 8000.0, 0},
         ClaimCase{"ShortOggClaimingTwoToThe40",
-                  [] { return withOggEnd(soundBytes(kOggSecond), kOggHuge); }, SoundProblem::None,
+                  [] { return testing::withOggEnd(testing::soundBytes(kOggSecond), kOggHuge); },
+                  SoundProblem::None,
                   // With its end not told, the last block's padding is heard.
                   std::nullopt, 22050, 0.05 * 22050},
         ClaimCase{"FlacClaimingNoLength",
-                  [] { return withFlacFrames(soundBytes(kFlacMinuteAndAHalf, true), 0); },
+                  [] {
+                      return testing::withFlacFrames(testing::soundBytes(kFlacMinuteAndAHalf, true),
+                                                     0);
+                  },
                   SoundProblem::TooLong, std::nullopt, 0}),
     [](const ::testing::TestParamInfo<ClaimCase>& row) { return row.param.name; });
 
@@ -502,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A real MP3 still converts, quietly.
 TEST(SoundConversion, AnMp3ConvertsQuietly) {
     const std::string mp3 =
-        soundBytes({.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, .seconds = 1.0});
+        testing::soundBytes({.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, .seconds = 1.0});
     ASSERT_FALSE(mp3.empty());
     ::testing::internal::CaptureStderr();
     const GreetingSound greeting = greetingFromBytes(mp3);
