@@ -411,24 +411,41 @@ GreetingSound greetingFromBytes(std::string_view file, const SoundLibraries& lib
 }
 
 GreetingSound greetingFromFile(const std::string& path, const std::atomic<bool>* cancel) {
-    std::string bytes;
-    bool cut = false;
-    std::optional<std::uint64_t> size;
+    // A sound too long for a greeting usually shows it in its first
+    // megabytes; only one that does not is read on, up to the limit.
+    constexpr std::uint64_t kFirstRead = std::uint64_t{16} << 20;
     try {
         platform::InputFile input(path);
-        size = platform::fileSize(input.path());
-        bytes.reserve(static_cast<std::size_t>(std::min(size.value_or(0), kMaxSoundFileBytes)));
+        const std::optional<std::uint64_t> size = platform::fileSize(input.path());
+        std::string bytes;
         std::vector<char> buffer(std::size_t{1} << 16);
-        while (const std::size_t got = input.readSome(buffer.data(), buffer.size())) {
-            if (stopped(cancel))
-                return refusal(SoundProblem::Cancelled);
-            const std::size_t room = static_cast<std::size_t>(kMaxSoundFileBytes) - bytes.size();
-            bytes.append(buffer.data(), std::min(got, room));
-            if (got > room) {
-                cut = true;
-                break;
+        bool ended = false;
+        for (const std::uint64_t most : {kFirstRead, kMaxSoundFileBytes}) {
+            bytes.reserve(static_cast<std::size_t>(std::min(size.value_or(0), most)));
+            // A byte beyond `most` tells the file goes on; it is kept for
+            // the next read.
+            while (!ended && bytes.size() <= most) {
+                if (stopped(cancel))
+                    return refusal(SoundProblem::Cancelled);
+                const std::size_t got = input.readSome(buffer.data(), buffer.size());
+                ended = got == 0;
+                bytes.append(buffer.data(), got);
             }
+            const bool cut = bytes.size() > most;
+            const std::string_view read(
+                bytes.data(),
+                static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), most)));
+            GreetingSound greeting = greetingUnguarded(
+                read, cut ? std::max<std::uint64_t>(size.value_or(0), bytes.size()) : read.size(),
+                SoundLibraries::installed(), cancel);
+            // What the first bytes of a file gave is not the whole sound.
+            if (!cut || (greeting.problem != SoundProblem::None &&
+                         greeting.problem != SoundProblem::NotASound))
+                return greeting;
         }
+        // Even the most the program reads held less than the longest
+        // greeting.
+        return refusal(SoundProblem::FileTooLarge);
     } catch (const platform::IoFailure& failure) {
         GreetingSound greeting;
         greeting.problem = SoundProblem::Unreadable;
@@ -437,20 +454,6 @@ GreetingSound greetingFromFile(const std::string& path, const std::atomic<bool>*
     } catch (const std::bad_alloc&) {
         return refusal(SoundProblem::OutOfMemory);
     }
-    GreetingSound greeting;
-    try {
-        greeting = greetingUnguarded(bytes, cut ? size.value_or(bytes.size()) : bytes.size(),
-                                     SoundLibraries::installed(), cancel);
-    } catch (const std::bad_alloc&) {
-        return refusal(SoundProblem::OutOfMemory);
-    }
-    // The first bytes of a file too large to read held less than the
-    // longest greeting: what they gave is not the whole sound.
-    if (cut &&
-        (greeting.problem == SoundProblem::None || greeting.problem == SoundProblem::NotASound)) {
-        greeting = refusal(SoundProblem::FileTooLarge);
-    }
-    return greeting;
 }
 
 void stopSoundConversions() noexcept {
