@@ -5,6 +5,11 @@
 #include "media/WavCheck.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/SharedLibrary.h"
+
+#ifdef TAVRIN_MPG123_LIBRARY
+#include <mpg123.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +227,209 @@ private:
     std::vector<float> block_;
 };
 
+#ifdef TAVRIN_MPG123_LIBRARY
+// The calls of libmpg123 an MP3's decoding makes, found in the library
+// loaded by name, as libsndfile's are.
+struct MpegCalls {
+    decltype(&mpg123_new) create = nullptr;
+    decltype(&mpg123_delete) destroy = nullptr;
+    decltype(&mpg123_param) param = nullptr;
+    decltype(&mpg123_format_none) formatNone = nullptr;
+    decltype(&mpg123_format) format = nullptr;
+    decltype(&mpg123_rates) rates = nullptr;
+    decltype(&mpg123_open_feed) openFeed = nullptr;
+    decltype(&mpg123_decode) decode = nullptr;
+    decltype(&mpg123_getformat) getFormat = nullptr;
+};
+
+// The calls, the first time they are asked for (from any thread); null when
+// the library or one of them is missing, and MP3s go through libsndfile.
+const MpegCalls* mpegCalls() {
+    static const std::optional<MpegCalls> calls = []() -> std::optional<MpegCalls> {
+        const platform::SharedLibrary library =
+            platform::SharedLibrary::load(TAVRIN_MPG123_LIBRARY);
+        if (!library.loaded())
+            return std::nullopt;
+        MpegCalls found;
+        std::string missing;
+        library.find("mpg123_new", found.create, missing);
+        library.find("mpg123_delete", found.destroy, missing);
+        // The name the header gives the call, or the older one.
+        found.param = library.call<decltype(found.param)>("mpg123_param2");
+        if (found.param == nullptr)
+            library.find("mpg123_param", found.param, missing);
+        library.find("mpg123_format_none", found.formatNone, missing);
+        library.find("mpg123_format", found.format, missing);
+        library.find("mpg123_rates", found.rates, missing);
+        library.find("mpg123_open_feed", found.openFeed, missing);
+        library.find("mpg123_decode", found.decode, missing);
+        library.find("mpg123_getformat", found.getFormat, missing);
+        if (!missing.empty())
+            return std::nullopt;
+        // Older libraries must be set up once; newer ones need not be.
+        if (const auto init = library.call<decltype(&mpg123_init)>("mpg123_init"))
+            init();
+        return found;
+    }();
+    return calls ? &*calls : nullptr;
+}
+#endif
+
+// A sound's frames, read block by block as floats in [-1, 1] (a float
+// file's own beyond that, too), its channels interleaved.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // At most `count` frames into `block`; 0 at the end of the sound.
+    virtual std::size_t read(float* block, std::size_t count) = 0;
+
+    int rate = 0;
+    std::size_t channels = 0;
+    // The frames the header claims; 0 when it claims none.
+    std::uint64_t claimed = 0;
+};
+
+// What libsndfile reads.
+class SndfileSource final : public FrameSource {
+public:
+    SndfileSource(const SoundCalls& calls, std::string_view bytes, std::uint64_t length)
+        : calls_(calls), file_{bytes, static_cast<sf_count_t>(
+                                          std::max<std::uint64_t>(length, bytes.size()))} {
+        SF_INFO info{};
+        sound_.reset(calls.openVirtual(&io_, SFM_READ, &info, &file_));
+        if (!sound_ || info.channels < 1)
+            return;
+        rate = info.samplerate;
+        channels = static_cast<std::size_t>(info.channels);
+        if (info.frames > 0 && info.frames < SF_COUNT_MAX)
+            claimed = static_cast<std::uint64_t>(info.frames);
+        calls.command(sound_.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    }
+
+    bool opened() const { return sound_ != nullptr && channels > 0; }
+
+    std::size_t read(float* block, std::size_t count) override {
+        const sf_count_t got =
+            calls_.readFloatFrames(sound_.get(), block, static_cast<sf_count_t>(count));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+
+private:
+    const SoundCalls& calls_;
+    MemoryFile file_;
+    SF_VIRTUAL_IO io_{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    std::unique_ptr<SNDFILE, SoundCloser> sound_{nullptr, SoundCloser{calls_.close}};
+};
+
+#ifdef TAVRIN_MPG123_LIBRARY
+// An MP3, read by libmpg123 itself rather than through libsndfile, which
+// leaves the decoder telling every broken frame on standard error: here it
+// is told to keep quiet.
+class MpegSource final : public FrameSource {
+public:
+    MpegSource(const MpegCalls& calls, std::string_view bytes) : calls_(calls), bytes_(bytes) {
+        int error = 0;
+        handle_ = calls.create(nullptr, &error);
+        if (handle_ == nullptr)
+            return;
+        calls.param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+        calls.param(handle_, MPG123_RESYNC_LIMIT, 1024, 0.0);
+        // 16-bit samples at the stream's own rate and channels: more than an
+        // 8-bit greeting needs, and what every libmpg123 gives.
+        calls.formatNone(handle_);
+        const long* rates = nullptr;
+        std::size_t count = 0;
+        calls.rates(&rates, &count);
+        for (std::size_t i = 0; i < count; ++i)
+            calls.format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        if (calls.openFeed(handle_) != MPG123_OK)
+            return;
+        // Fed until the first frame tells the format.
+        for (;;) {
+            const int result = decode(nullptr, 0);
+            if (result == MPG123_NEW_FORMAT)
+                break;
+            if (result != MPG123_NEED_MORE && result != MPG123_OK)
+                return;
+        }
+        long streamRate = 0;
+        int streamChannels = 0;
+        int encoding = 0;
+        if (calls.getFormat(handle_, &streamRate, &streamChannels, &encoding) != MPG123_OK ||
+            encoding != MPG123_ENC_SIGNED_16 || streamChannels < 1)
+            return;
+        rate = static_cast<int>(streamRate);
+        channels = static_cast<std::size_t>(streamChannels);
+    }
+    ~MpegSource() override {
+        if (handle_ != nullptr)
+            calls_.destroy(handle_);
+    }
+    MpegSource(const MpegSource&) = delete;
+    MpegSource& operator=(const MpegSource&) = delete;
+
+    bool opened() const { return channels > 0; }
+
+    std::size_t read(float* block, std::size_t count) override {
+        samples_.resize(count * channels);
+        std::size_t frames = 0;
+        while (frames < count && !ended_) {
+            std::size_t done = 0;
+            const int result = decodeInto(samples_.data() + frames * channels,
+                                          (count - frames) * channels * sizeof(short), done);
+            frames += done / (channels * sizeof(short));
+            // A stream that changes its format midway is taken no further.
+            if (result != MPG123_OK && result != MPG123_NEED_MORE)
+                ended_ = true;
+        }
+        for (std::size_t i = 0; i < frames * channels; ++i)
+            block[i] = static_cast<float>(samples_[i]) / 32768.0F;
+        return frames;
+    }
+
+private:
+    // Decodes into `out`, feeding the next piece of the file when the
+    // decoder asks for more; at the end of the file, the end of the stream.
+    int decodeInto(short* out, std::size_t bytes, std::size_t& done) {
+        int result =
+            calls_.decode(handle_, nullptr, 0, reinterpret_cast<unsigned char*>(out), bytes, &done);
+        if (result == MPG123_NEED_MORE && done == 0) {
+            if (fed_ >= bytes_.size()) {
+                ended_ = true;
+                return MPG123_DONE;
+            }
+            result = feedNext(reinterpret_cast<unsigned char*>(out), bytes, done);
+        }
+        return result;
+    }
+
+    int decode(unsigned char* out, std::size_t bytes) {
+        std::size_t done = 0;
+        const int result = calls_.decode(handle_, nullptr, 0, out, bytes, &done);
+        if (result != MPG123_NEED_MORE)
+            return result;
+        if (fed_ >= bytes_.size())
+            return MPG123_DONE;
+        return feedNext(out, bytes, done);
+    }
+
+    int feedNext(unsigned char* out, std::size_t bytes, std::size_t& done) {
+        constexpr std::size_t kPiece = std::size_t{1} << 14;
+        const std::size_t piece = std::min(kPiece, bytes_.size() - fed_);
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes_.data() + fed_);
+        fed_ += piece;
+        return calls_.decode(handle_, in, piece, out, bytes, &done);
+    }
+
+    const MpegCalls& calls_;
+    std::string_view bytes_;
+    std::size_t fed_ = 0;
+    mpg123_handle* handle_ = nullptr;
+    bool ended_ = false;
+    std::vector<short> samples_;
+};
+#endif
+
 // The sound mixed down to one channel and brought to the greeting's rate,
 // one sample for every 22050 of a second it lasts, in `greeting`'s place;
 // or the problem that stopped it.
@@ -235,29 +443,38 @@ SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes, std
     if (kind == SoundKind::None || (kind == SoundKind::Mp3 && !mpegFramesFollow(bytes)))
         return SoundProblem::NotASound;
 
-    MemoryFile file{bytes, static_cast<sf_count_t>(std::max<std::uint64_t>(length, bytes.size()))};
-    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
-    SF_INFO info{};
-    const std::unique_ptr<SNDFILE, SoundCloser> sound(
-        calls.openVirtual(&io, SFM_READ, &info, &file), SoundCloser{calls.close});
+    std::unique_ptr<FrameSource> source;
+#ifdef TAVRIN_MPG123_LIBRARY
+    // A FLAC behind an ID3 tag is libsndfile's.
+    if (const MpegCalls* mpeg = mpegCalls();
+        kind == SoundKind::Mp3 && mpeg != nullptr && bytes.find("fLaC") > 4096) {
+        auto mp3 = std::make_unique<MpegSource>(*mpeg, bytes);
+        if (!mp3->opened())
+            return SoundProblem::NotASound;
+        source = std::move(mp3);
+    }
+#endif
+    if (!source) {
+        auto other = std::make_unique<SndfileSource>(calls, bytes, length);
+        if (!other->opened())
+            return SoundProblem::NotASound;
+        source = std::move(other);
+    }
     // A rate no recorder uses is a header that only claims to be a sound:
     // below 1 kHz there is no voice to hear, and resampling a few bytes from
     // 1 Hz would make hours of greeting.
-    if (!sound || info.channels < 1 || info.channels > 1024 || info.samplerate < kLowestRate ||
-        info.samplerate > kHighestRate)
+    if (source->channels > 1024 || source->rate < kLowestRate || source->rate > kHighestRate)
         return SoundProblem::NotASound;
-    const int rate = info.samplerate;
-    const auto channels = static_cast<std::size_t>(info.channels);
+    const int rate = source->rate;
+    const std::size_t channels = source->channels;
     // The most frames of the sound's own that make a greeting.
     const auto mostFrames =
         static_cast<std::uint64_t>(std::ceil(kMaxGreetingSeconds * static_cast<double>(rate)));
     // The header's frame count only words a refusal and sizes the greeting's
     // memory, never beyond the longest greeting's.
-    const bool claimed = info.frames > 0 && info.frames < SF_COUNT_MAX;
-    if (claimed && static_cast<std::uint64_t>(info.frames) > mostFrames)
-        claimedSeconds = static_cast<double>(info.frames) / static_cast<double>(rate);
-    const std::uint64_t expected =
-        claimed ? std::min<std::uint64_t>(static_cast<std::uint64_t>(info.frames), mostFrames) : 0;
+    if (source->claimed > mostFrames)
+        claimedSeconds = static_cast<double>(source->claimed) / static_cast<double>(rate);
+    const std::uint64_t expected = std::min(source->claimed, mostFrames);
     greeting.reserve(static_cast<std::size_t>(static_cast<double>(expected) * kGreetingSampleRate /
                                               static_cast<double>(rate)) +
                      1024);
@@ -265,24 +482,21 @@ SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes, std
     Resampler resampler(calls, rate);
     if (resampler.failed())
         return SoundProblem::NotASound;
-    // Floats in [-1, 1] whatever the file holds; a float file's own samples
-    // beyond that are clipped below.
-    calls.command(sound.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    constexpr sf_count_t kBlockFrames = 8192;
-    std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * channels);
-    std::vector<float> mono(static_cast<std::size_t>(kBlockFrames));
+    constexpr std::size_t kBlockFrames = 8192;
+    std::vector<float> block(kBlockFrames * channels);
+    std::vector<float> mono(kBlockFrames);
     std::uint64_t frames = 0;
     for (;;) {
         if (stopped(cancel))
             return SoundProblem::Cancelled;
-        const sf_count_t read = calls.readFloatFrames(sound.get(), block.data(), kBlockFrames);
-        if (read <= 0)
+        const std::size_t read = source->read(block.data(), kBlockFrames);
+        if (read == 0)
             break;
         frames += static_cast<std::uint64_t>(read);
         if (frames > mostFrames)
             return SoundProblem::TooLong;
-        for (sf_count_t frame = 0; frame < read; ++frame) {
-            const float* samples = block.data() + static_cast<std::size_t>(frame) * channels;
+        for (std::size_t frame = 0; frame < read; ++frame) {
+            const float* samples = block.data() + frame * channels;
             // A float file may hold samples that are no number, endless or
             // far beyond full scale. The first two are silence; the rest is
             // clipped to full scale here, where the greeting would clip it
@@ -291,10 +505,9 @@ SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes, std
             for (std::size_t channel = 0; channel < channels; ++channel)
                 if (std::isfinite(samples[channel]))
                     mixed += std::clamp(samples[channel], -1.0F, 1.0F);
-            mono[static_cast<std::size_t>(frame)] = mixed / static_cast<float>(channels);
+            mono[frame] = mixed / static_cast<float>(channels);
         }
-        resampler.take(std::span<const float>(mono.data(), static_cast<std::size_t>(read)),
-                       greeting);
+        resampler.take(std::span<const float>(mono.data(), read), greeting);
         if (resampler.failed())
             return SoundProblem::NotASound;
     }

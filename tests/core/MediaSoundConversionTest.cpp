@@ -458,6 +458,21 @@ INSTANTIATE_TEST_SUITE_P(
                           [] { return std::string("\xFF\xFB\x90\x64", 4) + noise(2 << 20, 3); }}),
     [](const ::testing::TestParamInfo<GarbageCase>& row) { return row.param.name; });
 
+// MPEG frames whose headers are right and whose contents are noise: the
+// decoder makes what it can of them (a sound is a sound), and says nothing.
+TEST(SoundConversion, BrokenMp3FramesAreDecodedQuietly) {
+    std::string frames;
+    // MPEG 1 layer III at 128 kbit/s and 44.1 kHz: 417 bytes a frame.
+    for (std::uint32_t frame = 0; frame < 2000; ++frame)
+        frames += std::string("\xFF\xFB\x90\x64", 4) + noise(413, frame + 1);
+    ::testing::internal::CaptureStderr();
+    const GreetingSound greeting = greetingFromBytes(frames);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(greeting.problem == SoundProblem::None ||
+                greeting.problem == SoundProblem::NotASound)
+        << static_cast<int>(greeting.problem);
+}
+
 // A real MP3 still converts, quietly.
 TEST(SoundConversion, AnMp3ConvertsQuietly) {
     const std::string mp3 =
