@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -21,6 +22,9 @@
 #include <sndfile.h>
 #include <string>
 #include <vector>
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 namespace tavrin::media {
 namespace {
@@ -511,6 +515,42 @@ TEST(SoundConversionDeathTest, StoppingAllStopsEveryConversion) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// The process's address space now, in bytes.
+std::uint64_t addressSpace() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// Converts `source` with the address space cut to little more than the
+// process holds, and ends with 0 when that is told as running out of memory.
+[[noreturn]] void convertUnderACeiling(const std::string& source) {
+    // The libraries loaded first, as a running program has them.
+    if (!greetingFromBytes(testing::wavBytes({.rate = 44100, .samples = 4410})).converted())
+        std::exit(100);
+    const rlimit ceiling{addressSpace() + (std::uint64_t{4} << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &ceiling) != 0)
+        std::exit(101);
+    const GreetingSound greeting = greetingFromFile(source);
+    std::exit(
+        greeting.problem == SoundProblem::OutOfMemory ? 0 : 1 + static_cast<int>(greeting.problem));
+}
+
+// Memory running out while a sound converts is the conversion's answer,
+// never the end of the program (in a process of its own, whose address space
+// is cut to little more than it holds).
+TEST(SoundConversionDeathTest, RunningOutOfMemoryIsAnAnswer) {
+    testing::TempDir folder;
+    const std::string source = (folder / "saludo.wav").string();
+    ASSERT_TRUE(testing::writeTone(
+        source, {.format = kWav | SF_FORMAT_PCM_16, .rate = 48000, .channels = 2, .seconds = 50}));
+    EXPECT_EXIT(convertUnderACeiling(source), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 // A file of a gigabyte, most of it a hole: only its first bytes are read,
 // and what they hold decides.
