@@ -132,21 +132,29 @@ std::size_t mpegFrameLength(std::string_view frame) {
     return perSample * bitRate / sampleRate + padding;
 }
 
+// Where what follows an ID3 tag at the start of `bytes` begins; 0 without
+// one.
+std::size_t pastId3Tag(std::string_view bytes) {
+    if (bytes.size() < 10 || bytes.substr(0, 3) != "ID3")
+        return 0;
+    std::size_t tag = 0;
+    for (std::size_t i = 6; i < 10; ++i)
+        tag = (tag << 7) | (static_cast<unsigned char>(bytes[i]) & 0x7FU);
+    const bool footer = (static_cast<unsigned char>(bytes[5]) & 0x10U) != 0;
+    return 10 + tag + (footer ? 10 : 0);
+}
+
+// Some tools tag a FLAC as they would an MP3.
+bool flacBehindTag(std::string_view bytes) {
+    const std::size_t at = pastId3Tag(bytes);
+    return at != 0 && bytes.substr(std::min(at, bytes.size()), 4) == "fLaC";
+}
+
 // Whether `bytes`, past an ID3 tag, begin with MPEG audio frames one after
 // the other: the decoder takes anything else for a stream it has lost and
 // tells every step of its search on standard error.
 bool mpegFramesFollow(std::string_view bytes) {
-    std::size_t at = 0;
-    if (bytes.size() >= 10 && bytes.substr(0, 3) == "ID3") {
-        std::size_t tag = 0;
-        for (std::size_t i = 6; i < 10; ++i)
-            tag = (tag << 7) | (static_cast<unsigned char>(bytes[i]) & 0x7FU);
-        const bool footer = (static_cast<unsigned char>(bytes[5]) & 0x10U) != 0;
-        at = 10 + tag + (footer ? 10 : 0);
-        // Some tools tag a FLAC so.
-        if (bytes.substr(std::min(at, bytes.size()), 4) == "fLaC")
-            return true;
-    }
+    std::size_t at = pastId3Tag(bytes);
     // Three frames in a row, or frames up to the very end of a short file.
     constexpr int kFramesWanted = 3;
     for (int frames = 0; frames < kFramesWanted; ++frames) {
@@ -440,14 +448,13 @@ SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes, std
         std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(bytes.data()),
                                        std::min<std::size_t>(bytes.size(), 16));
     const SoundKind kind = soundKindOf(head);
-    if (kind == SoundKind::None || (kind == SoundKind::Mp3 && !mpegFramesFollow(bytes)))
+    const bool flac = kind == SoundKind::Mp3 && flacBehindTag(bytes);
+    if (kind == SoundKind::None || (kind == SoundKind::Mp3 && !flac && !mpegFramesFollow(bytes)))
         return SoundProblem::NotASound;
 
     std::unique_ptr<FrameSource> source;
 #ifdef TAVRIN_MPG123_LIBRARY
-    // A FLAC behind an ID3 tag is libsndfile's.
-    if (const MpegCalls* mpeg = mpegCalls();
-        kind == SoundKind::Mp3 && mpeg != nullptr && bytes.find("fLaC") > 4096) {
+    if (const MpegCalls* mpeg = mpegCalls(); kind == SoundKind::Mp3 && !flac && mpeg != nullptr) {
         auto mp3 = std::make_unique<MpegSource>(*mpeg, bytes);
         if (!mp3->opened())
             return SoundProblem::NotASound;

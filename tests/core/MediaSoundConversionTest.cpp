@@ -477,6 +477,16 @@ TEST(SoundConversion, BrokenMp3FramesAreDecodedQuietly) {
         << static_cast<int>(greeting.problem);
 }
 
+// A FLAC some tool put behind an ID3 tag is still a FLAC.
+TEST(SoundConversion, AFlacBehindAnId3TagConverts) {
+    const std::string flac = testing::soundBytes({.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
+    ASSERT_FALSE(flac.empty());
+    const std::string tagged =
+        std::string("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + std::string(10, '\0') + flac;
+    const GreetingSound greeting = greetingFromBytes(tagged);
+    EXPECT_TRUE(greeting.converted()) << static_cast<int>(greeting.problem);
+}
+
 // A real MP3 still converts, quietly.
 TEST(SoundConversion, AnMp3ConvertsQuietly) {
     const std::string mp3 =
