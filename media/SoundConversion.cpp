@@ -248,7 +248,17 @@ struct MpegCalls {
     decltype(&mpg123_open_feed) openFeed = nullptr;
     decltype(&mpg123_decode) decode = nullptr;
     decltype(&mpg123_getformat) getFormat = nullptr;
+    // The stream's length in frames, as its first frame tells it (a Xing
+    // or Info frame) or as estimated from the file's size, which
+    // setFileSize tells it. Optional: without them no length is claimed.
+    decltype(&mpg123_length) length = nullptr;
+    decltype(&mpg123_set_filesize) setFileSize = nullptr;
 };
+
+// The name the header gives a call whose offsets are of the system's size
+// ("mpg123_length_64" where they are made 64 bits by the build).
+#define TAVRIN_CALL_NAME(call) TAVRIN_NAME_OF(call)
+#define TAVRIN_NAME_OF(call) #call
 
 // The calls, the first time they are asked for (from any thread); null when
 // the library or one of them is missing, and MP3s go through libsndfile.
@@ -272,6 +282,9 @@ const MpegCalls* mpegCalls() {
         library.find("mpg123_open_feed", found.openFeed, missing);
         library.find("mpg123_decode", found.decode, missing);
         library.find("mpg123_getformat", found.getFormat, missing);
+        found.length = library.call<decltype(found.length)>(TAVRIN_CALL_NAME(mpg123_length));
+        found.setFileSize =
+            library.call<decltype(found.setFileSize)>(TAVRIN_CALL_NAME(mpg123_set_filesize));
         if (!missing.empty())
             return std::nullopt;
         // Older libraries must be set up once; newer ones need not be.
@@ -335,7 +348,8 @@ private:
 // is told to keep quiet.
 class MpegSource final : public FrameSource {
 public:
-    MpegSource(const MpegCalls& calls, std::string_view bytes) : calls_(calls), bytes_(bytes) {
+    MpegSource(const MpegCalls& calls, std::string_view bytes, std::uint64_t length)
+        : calls_(calls), bytes_(bytes) {
         int error = 0;
         handle_ = calls.create(nullptr, &error);
         if (handle_ == nullptr)
@@ -352,6 +366,8 @@ public:
             calls.format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
         if (calls.openFeed(handle_) != MPG123_OK)
             return;
+        if (calls.setFileSize != nullptr)
+            calls.setFileSize(handle_, static_cast<off_t>(length));
         // Fed until the first frame tells the format.
         for (;;) {
             const int result = decode(nullptr, 0);
@@ -368,6 +384,8 @@ public:
             return;
         rate = static_cast<int>(streamRate);
         channels = static_cast<std::size_t>(streamChannels);
+        if (calls.length != nullptr)
+            claimed = static_cast<std::uint64_t>(std::max<off_t>(0, calls.length(handle_)));
     }
     ~MpegSource() override {
         if (handle_ != nullptr)
@@ -455,7 +473,7 @@ SoundProblem decodeGreeting(const SoundCalls& calls, std::string_view bytes, std
     std::unique_ptr<FrameSource> source;
 #ifdef TAVRIN_MPG123_LIBRARY
     if (const MpegCalls* mpeg = mpegCalls(); kind == SoundKind::Mp3 && !flac && mpeg != nullptr) {
-        auto mp3 = std::make_unique<MpegSource>(*mpeg, bytes);
+        auto mp3 = std::make_unique<MpegSource>(*mpeg, bytes, length);
         if (!mp3->opened())
             return SoundProblem::NotASound;
         source = std::move(mp3);

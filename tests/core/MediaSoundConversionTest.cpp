@@ -340,6 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .rate = 8000, .seconds = 3600},
                    SoundProblem::TooLong,
                    3600.0},
+        LengthCase{
+            "Mp3OfThreeMinutes",
+            {.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, .rate = 22050, .seconds = 180},
+            SoundProblem::TooLong,
+            180.0},
         LengthCase{"OggOfFiveMinutes",
                    {.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS, .rate = 8000, .seconds = 300},
                    SoundProblem::TooLong,
