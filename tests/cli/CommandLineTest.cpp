@@ -701,8 +701,8 @@ TEST_F(HostileSounds, StayWithinAMemoryCeilingAndQuiet) {
         {"GarbageMp3", "ruido.mp3", [] { return noise(std::size_t{8} << 20); }, 0, 4,
          tavrin::wavProblemText(tavrin::media::WavProblem::NotWav) + "\n"},
         // Right frame headers over noise, two minutes of them: thousands of
-        // lines of the decoder's complaints once, none now. A header with
-        // no length to tell is refused for what was decoded.
+        // lines of the decoder's complaints once, none now. Its length is
+        // the one its size and bit rate give.
         {"Mp3OfBrokenFrames", "roto.mp3",
          [] {
              std::string frames;
@@ -711,9 +711,7 @@ TEST_F(HostileSounds, StayWithinAMemoryCeilingAndQuiet) {
                  frames += std::string("\xFF\xFB\x90\x64", 4) + body.substr(frame * 413, 413);
              return frames;
          },
-         0, 4,
-         tavrin::otherSoundText(SoundKind::Mp3) + "\n" +
-             "Error: el audio dura más de 60 segundos, y el saludo no puede pasar de ahí.\n"},
+         0, 4, tavrin::otherSoundText(SoundKind::Mp3) + "\n" + tooLong("2,2 minutos")},
     };
     for (const HostileSound& row : rows) {
         SCOPED_TRACE(row.name);
