@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -108,23 +109,34 @@ bool placeConversion(const std::string& target, const std::string& bytes) {
 // path put in `sound`; an exit code when refused.
 std::optional<int> convertSound(const Options& options, const media::WavVerdict& verdict,
                                 std::string& sound) {
+    const bool otherKind = verdict.problem == media::WavProblem::NotWav;
     if (!options.convert) {
-        say(wavProblemText(verdict.problem));
+        say(otherKind ? otherSoundText(verdict.kind) : wavProblemText(verdict.problem));
         say(wavMemoLine(verdict));
         say(needsSoundConversionText(sound));
         return kMediaRefused;
     }
-    const media::GreetingSound greeting = media::greetingFromFile(sound);
-    // A stop during the conversion writes nothing of it.
-    if (platform::stopRequested())
+    // Ctrl+C, SIGTERM and SIGHUP stop the conversion at its next block, and a
+    // stop during the conversion writes nothing of it.
+    const media::GreetingSound greeting =
+        media::greetingFromFile(sound, &platform::stopRequestFlag());
+    if (platform::stopRequested() || greeting.problem == media::SoundProblem::Cancelled)
         return stoppedEarly();
     if (greeting.readFailure)
         throw *greeting.readFailure;
     if (!greeting.converted()) {
-        say(wavProblemText(verdict.problem));
-        say(greeting.problem == media::SoundProblem::LibraryMissing
-                ? soundLibraryMissingText(greeting.libraryFailure)
-                : soundConversionFailedText());
+        // A file that is no WAV and holds no other sound is told just that.
+        if (otherKind && greeting.problem == media::SoundProblem::NotASound) {
+            say(wavProblemText(verdict.problem));
+            return kMediaRefused;
+        }
+        say(otherKind ? otherSoundText(verdict.kind) : wavProblemText(verdict.problem));
+        if (greeting.problem == media::SoundProblem::LibraryMissing)
+            say(soundLibraryMissingText(greeting.libraryFailure));
+        else if (const std::string refusal = greetingRefusalText(greeting); !refusal.empty())
+            say(refusal);
+        else
+            say(soundConversionFailedText());
         return kMediaRefused;
     }
     // Checking changes nothing: the sound converts, which is enough.

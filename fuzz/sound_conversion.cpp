@@ -1,6 +1,7 @@
 // Any bytes are handed to libsndfile through the conversion's own reading of
-// memory: either they hold no sound, or the greeting made of them is a
-// canonical WAV the game takes, its size matching its samples.
+// memory: either they hold no sound (or one longer than a greeting, or more
+// than the memory there is), or the greeting made of them is a canonical WAV
+// the game takes, its size matching its samples.
 #include "media/SoundConversion.h"
 #include "media/WavCheck.h"
 
@@ -15,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GreetingSound greeting =
         greetingFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!greeting.converted()) {
-        if (greeting.problem != SoundProblem::NotASound || !greeting.wav.empty())
+        const bool refused = greeting.problem == SoundProblem::NotASound ||
+                             greeting.problem == SoundProblem::TooLong ||
+                             greeting.problem == SoundProblem::OutOfMemory;
+        if (!refused || !greeting.wav.empty())
             std::abort();
         return 0;
     }

@@ -16,7 +16,9 @@ struct SoundCalls {
     decltype(&soxr_io_spec) ioSpec = nullptr;
     decltype(&soxr_quality_spec) qualitySpec = nullptr;
     decltype(&soxr_runtime_spec) runtimeSpec = nullptr;
-    decltype(&soxr_oneshot) oneshot = nullptr;
+    decltype(&soxr_create) create = nullptr;
+    decltype(&soxr_process) process = nullptr;
+    decltype(&soxr_delete) destroy = nullptr;
 };
 
 } // namespace tavrin::media

@@ -24,7 +24,9 @@ SoundLibraries::SoundLibraries(const std::string& sndfileFile, const std::string
     soxr.find("soxr_io_spec", calls->ioSpec, failure_);
     soxr.find("soxr_quality_spec", calls->qualitySpec, failure_);
     soxr.find("soxr_runtime_spec", calls->runtimeSpec, failure_);
-    soxr.find("soxr_oneshot", calls->oneshot, failure_);
+    soxr.find("soxr_create", calls->create, failure_);
+    soxr.find("soxr_process", calls->process, failure_);
+    soxr.find("soxr_delete", calls->destroy, failure_);
     if (failure_.empty())
         calls_ = std::move(calls);
 }

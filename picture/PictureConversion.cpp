@@ -90,6 +90,74 @@ QSize reduced(const QSize& size) {
             std::max(1, static_cast<int>(size.height() * factor))};
 }
 
+// What a JPEG's decoder holds beside the picture it gives, in bytes: a JPEG
+// in several scans (progressive, or one scan for each colour) is decoded into
+// a whole picture's worth of coefficients first, two bytes for each of every
+// component's samples, at the picture's full size whatever size it is
+// decoded at. Zero for a JPEG of one scan, whose decoder holds a few lines;
+// empty when the headers cannot be followed (the decoder then says no).
+std::optional<std::uint64_t> jpegScanBuffer(QFile& file) {
+    const auto byteAt = [](const QByteArray& bytes, qsizetype at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]));
+    };
+    if (file.read(2) != QByteArray("\xFF\xD8", 2))
+        return std::nullopt;
+    bool progressive = false;
+    unsigned frameComponents = 0;
+    std::uint64_t samples = 0; // every component's, at the full size
+    for (;;) {
+        QByteArray marker = file.read(2);
+        // Fill bytes may come before a marker.
+        while (marker.size() == 2 && byteAt(marker, 0) == 0xFF && byteAt(marker, 1) == 0xFF)
+            marker = marker.mid(1) + file.read(1);
+        if (marker.size() != 2 || byteAt(marker, 0) != 0xFF)
+            return std::nullopt;
+        const unsigned kind = byteAt(marker, 1);
+        if (kind == 0xD9)
+            return std::nullopt;
+        const QByteArray lengthBytes = file.read(2);
+        if (lengthBytes.size() != 2)
+            return std::nullopt;
+        const unsigned length = byteAt(lengthBytes, 0) << 8 | byteAt(lengthBytes, 1);
+        if (length < 2)
+            return std::nullopt;
+        const QByteArray segment = file.read(length - 2);
+        if (segment.size() != static_cast<qsizetype>(length - 2))
+            return std::nullopt;
+        // The frame headers: every SOFn but DHT (C4), JPG (C8) and DAC (CC).
+        if (kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC) {
+            if (segment.size() < 6)
+                return std::nullopt;
+            progressive = kind == 0xC2 || kind == 0xC6 || kind == 0xCA || kind == 0xCE;
+            const std::uint64_t height = byteAt(segment, 1) << 8 | byteAt(segment, 2);
+            const std::uint64_t width = byteAt(segment, 3) << 8 | byteAt(segment, 4);
+            frameComponents = byteAt(segment, 5);
+            if (segment.size() < 6 + 3 * static_cast<qsizetype>(frameComponents))
+                return std::nullopt;
+            unsigned maxH = 1;
+            unsigned maxV = 1;
+            for (unsigned c = 0; c < frameComponents; ++c) {
+                maxH = std::max(maxH, byteAt(segment, 7 + 3 * c) >> 4);
+                maxV = std::max(maxV, byteAt(segment, 7 + 3 * c) & 15U);
+            }
+            // Each component in whole 8x8 blocks of whole MCUs.
+            const std::uint64_t mcuWide = (width + 8 * maxH - 1) / (8 * maxH);
+            const std::uint64_t mcuHigh = (height + 8 * maxV - 1) / (8 * maxV);
+            for (unsigned c = 0; c < frameComponents; ++c) {
+                const unsigned h = std::max(1U, byteAt(segment, 7 + 3 * c) >> 4);
+                const unsigned v = std::max(1U, byteAt(segment, 7 + 3 * c) & 15U);
+                samples += mcuWide * h * 8 * mcuHigh * v * 8;
+            }
+        }
+        if (kind == 0xDA) {
+            if (frameComponents == 0 || segment.isEmpty())
+                return std::nullopt;
+            const bool severalScans = progressive || byteAt(segment, 0) < frameComponents;
+            return severalScans ? samples * 2 : 0;
+        }
+    }
+}
+
 PictureRead readWithQt(const QString& path, const Cancellation* cancel) {
     // The name's extension first (a TGA has no signature), then the content.
     QImageReader reader(path);
@@ -110,6 +178,17 @@ PictureRead readWithQt(const QString& path, const Cancellation* cancel) {
             if (reader.format() != "jpeg" || !reader.supportsOption(QImageIOHandler::ScaledSize))
                 return refused(media::PictureRefusal::TooManyPixels);
             reader.setScaledSize(reduced(size));
+        }
+        // The coefficients a JPEG of several scans is decoded into count
+        // against the same limit as the pixels it gives.
+        if (reader.format() == "jpeg") {
+            QFile file(path);
+            const std::optional<std::uint64_t> held =
+                file.open(QIODevice::ReadOnly) ? jpegScanBuffer(file) : std::nullopt;
+            const std::uint64_t given =
+                pixels > media::kMaxPicturePixels ? media::kReducedPicturePixels : pixels;
+            if (held && *held + given * 4 > std::uint64_t{media::kMaxPicturePixels} * 4)
+                return refused(media::PictureRefusal::TooManyPixels);
         }
     }
     if (cancelled(cancel)) {

@@ -6,6 +6,7 @@
 #include "platform/IoFailure.h"
 #include "platform/desktop/FileDialogs.h"
 #include "ui/Boxes.h"
+#include "wizard/BackgroundWork.h"
 #include "wording/MediaText.h"
 #include "wording/SoundText.h"
 
@@ -22,24 +23,53 @@ QString proposedWavPath(const QString& source) {
         info.completeBaseName() + (wav ? QStringLiteral("-saludo.wav") : QStringLiteral(".wav"))));
 }
 
-std::optional<QString> offerSoundConversion(const QString& source, QWidget* parent, Boxes& boxes,
-                                            desktop::FileDialogs& dialogs) {
+std::optional<QString> offerSoundConversion(const QString& source, const media::WavVerdict& checked,
+                                            QWidget* parent, Boxes& boxes,
+                                            desktop::FileDialogs& dialogs, BackgroundWork& work) {
     // Converted before anything is asked: a file that holds no sound gets
-    // no offer, as a picture that cannot be read gets none. It takes a
-    // moment even for a long sound.
-    const media::GreetingSound greeting = media::greetingFromFile(source.toStdString());
-    if (greeting.problem == media::SoundProblem::Unreadable) {
+    // no offer, as a picture that cannot be read gets none.
+    const std::string sourcePath = source.toStdString();
+    const std::optional<media::GreetingSound> converted =
+        work.run<media::GreetingSound>(parent, QString::fromStdString(soundConvertingText()),
+                                       [sourcePath](const Cancellation& cancel) {
+                                           return media::greetingFromFile(sourcePath, &cancel);
+                                       });
+    if (!converted) {
+        if (work.ranOutOfMemory()) {
+            media::GreetingSound ranOut;
+            ranOut.problem = media::SoundProblem::OutOfMemory;
+            boxes.showMessage(QString::fromStdString(greetingRefusalText(ranOut)));
+        }
+        return std::nullopt;
+    }
+    const media::GreetingSound& greeting = *converted;
+    const bool otherKind = checked.problem == media::WavProblem::NotWav;
+    switch (greeting.problem) {
+    case media::SoundProblem::None:
+        break;
+    case media::SoundProblem::Unreadable:
         boxes.showIoFailure(*greeting.readFailure);
         return std::nullopt;
-    }
-    if (greeting.problem == media::SoundProblem::LibraryMissing) {
+    case media::SoundProblem::LibraryMissing:
         boxes.showMessage(QString::fromStdString(soundLibraryMissingText(greeting.libraryFailure)));
         return std::nullopt;
-    }
-    if (!greeting.converted())
+    case media::SoundProblem::NotASound:
+        // A WAV's refusal has been told; a file that is no WAV is told so
+        // only now that it is known to hold no other sound either.
+        if (otherKind)
+            boxes.showMessage(QString::fromStdString(wavProblemText(checked.problem)));
         return std::nullopt;
+    case media::SoundProblem::Cancelled:
+        return std::nullopt;
+    case media::SoundProblem::TooLong:
+    case media::SoundProblem::FileTooLarge:
+    case media::SoundProblem::OutOfMemory:
+        boxes.showMessage(QString::fromStdString(greetingRefusalText(greeting)));
+        return std::nullopt;
+    }
 
-    if (!boxes.askYesNo(QString::fromStdString(soundConversionQuestionText())))
+    if (!boxes.askYesNo(QString::fromStdString(otherKind ? otherSoundQuestionText(checked.kind)
+                                                         : soundConversionQuestionText())))
         return std::nullopt;
     const std::optional<QString> target = dialogs.saveWav(
         parent, QString::fromStdString(soundConversionSaveTitleText()), proposedWavPath(source));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/WavCheck.h"
+
 #include <QString>
 #include <optional>
 
@@ -7,6 +9,7 @@ class QWidget;
 
 namespace tavrin {
 
+class BackgroundWork;
 class Boxes;
 namespace desktop {
 class FileDialogs;
@@ -17,16 +20,21 @@ class FileDialogs;
 // WAV, so that the user's own file is not what the dialog offers to replace.
 QString proposedWavPath(const QString& source);
 
-// Offers to convert the sound in the file `source` (a full path), once the
-// user has been told why the game cannot take it, into the game's greeting:
-// asks, lets the user choose where it goes in `dialogs`' save dialog, asks
-// again when the greeting would last over 10 s, naming its length and what it
-// adds to the package, writes it and checks it as any chosen sound is
-// checked, speaking through `boxes`. The text for the sound field: the new
-// file's path, or a blank when the check refused it; empty when the file
-// holds no sound the program reads (nothing is offered), the user said no or
+// Offers to convert the sound in the file `source` (a full path), which the
+// check refused with `checked`, into the game's greeting: converts it in
+// `work`, off the window's thread (with "Cancelar" when it takes a while),
+// asks (a WAV the game cannot take has been told why already; a sound of
+// another kind is asked in words of its own, its one box), lets the user
+// choose where it goes in `dialogs`' save dialog, asks again when the
+// greeting would last over 10 s, naming its length and what it adds to the
+// package, writes it and checks it as any chosen sound is checked, speaking
+// through `boxes`. A sound too long or too large for a greeting is refused
+// with its length or size. The text for the sound field: the new file's
+// path, or a blank when the check refused it; empty when the file holds no
+// sound the program reads (nothing is offered), the user said no or
 // cancelled, or nothing could be read or written, so the field stays.
-std::optional<QString> offerSoundConversion(const QString& source, QWidget* parent, Boxes& boxes,
-                                            desktop::FileDialogs& dialogs);
+std::optional<QString> offerSoundConversion(const QString& source, const media::WavVerdict& checked,
+                                            QWidget* parent, Boxes& boxes,
+                                            desktop::FileDialogs& dialogs, BackgroundWork& work);
 
 } // namespace tavrin

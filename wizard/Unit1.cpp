@@ -553,8 +553,8 @@ bool TForm1::offerChosenSoundConversion() {
     if (soundToConvert_.isEmpty())
         return false;
     const QString source = std::exchange(soundToConvert_, QString());
-    const std::optional<QString> field =
-        offerSoundConversion(source, this, boxes(), *environment_.fileDialogs);
+    const std::optional<QString> field = offerSoundConversion(
+        source, soundVerdict_, this, boxes(), *environment_.fileDialogs, *pictureWork_);
     if (field)
         ruta_audio->setText(*field);
     return field && !field->trimmed().isEmpty();
@@ -630,8 +630,11 @@ bool TForm1::judgeSound(const QString& fileName, Boxes& boxes) {
         return false;
     if (!verdict.accepted())
         soundToConvert_ = QString::fromStdString(platform::resolvePath(path));
+    soundVerdict_ = verdict;
     ruta_audio->setText(kBlank);
-    if (!verdict.accepted())
+    // A file that is no WAV gets one box, when it is offered for conversion
+    // or found to hold no sound at all.
+    if (!verdict.accepted() && verdict.problem != media::WavProblem::NotWav)
         boxes.showMessage(QString::fromStdString(wavProblemText(verdict.problem)));
     if (const std::string memoLine = wavMemoLine(verdict); !memoLine.empty())
         memo()->appendPlainText(QString::fromStdString(memoLine));

@@ -3,6 +3,7 @@
 #include "build/BuildRun.h"
 #include "build/GameTool.h"
 #include "build/ToolRuns.h"
+#include "media/WavCheck.h"
 #include "picture/PictureConversion.h"
 #include "wizard/Flow.h"
 #include "wizard/WizardState.h"
@@ -148,7 +149,10 @@ private:
     // A sound the game cannot take, offered for conversion once its dialog
     // has closed; empty when there is none.
     QString soundToConvert_;
-    // Reading and converting pictures, off the window's thread.
+    // What the check said of it.
+    media::WavVerdict soundVerdict_;
+    // Reading and converting pictures and converting sounds, off the
+    // window's thread.
     std::unique_ptr<BackgroundWork> pictureWork_;
     bool busy_ = false;
     // How many lines about the server's configuration step 4 put below the

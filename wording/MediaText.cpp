@@ -36,6 +36,8 @@ std::string wavProblemText(media::WavProblem problem) {
     switch (problem) {
     case WavProblem::None:
         return {};
+    case WavProblem::NotWav:
+        return "Error: el archivo indicado no es un wav válido!";
     case WavProblem::Stereo:
         return "Error: no se admiten wavs stereo!";
     case WavProblem::WrongSampleRate:
@@ -56,6 +58,7 @@ std::string wavMemoLine(const media::WavVerdict& verdict) {
     case WavProblem::WrongSampleSize:
         return "bps:" + std::to_string(verdict.bitsPerSample);
     case WavProblem::None:
+    case WavProblem::NotWav:
     case WavProblem::Stereo:
     case WavProblem::NotPcm:
         break;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "media/SoundConversion.h"
+#include "media/WavCheck.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // The offer to convert a sound the game cannot take into its greeting, in
@@ -9,6 +13,20 @@ namespace tavrin {
 
 // The question put when a chosen sound is not a WAV the game can take.
 std::string soundConversionQuestionText();
+
+// The same for a sound of another kind than WAV (`kind`), which is no
+// refused WAV: the one box it earns.
+std::string otherSoundQuestionText(media::SoundKind kind);
+
+// The command line: a sound of another kind than WAV, not converted.
+std::string otherSoundText(media::SoundKind kind);
+
+// The progress box's text while a sound is converted.
+std::string soundConvertingText();
+
+// Why a sound was not made into a greeting, for the problems of its own
+// (too long, too large, no memory); empty for the others.
+std::string greetingRefusalText(const media::GreetingSound& greeting);
 
 // The title of the dialog that asks where the converted sound goes.
 std::string soundConversionSaveTitleText();

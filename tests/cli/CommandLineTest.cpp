@@ -14,6 +14,11 @@
 #include "tests/support/GameFolder.h"
 #include "tests/support/Media.h"
 #include "tests/support/Processes.h"
+#ifdef TAVRIN_TEST_SOUNDS
+#include "tests/support/Sounds.h"
+
+#include <sndfile.h>
+#endif
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
 #include "tests/support/WholeBuild.h"
@@ -29,6 +34,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -490,6 +496,30 @@ std::string jpegDeclaring(std::uint16_t width, std::uint16_t height) {
         std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), width, height);
 }
 
+// The same as a progressive JPEG: its decoder holds the whole picture's
+// coefficients, at the size declared, before it gives any of it.
+std::string progressiveJpegDeclaring(std::uint16_t width, std::uint16_t height) {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(picture))
+        return {};
+    std::string jpeg(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Progressive frame header: FF C2, length (2), precision (1), height, width.
+    const std::size_t frame = jpeg.find("\xFF\xC2");
+    if (frame == std::string::npos || frame + 9 > jpeg.size())
+        return {};
+    jpeg[frame + 5] = static_cast<char>(height >> 8);
+    jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(width >> 8);
+    jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
 // A run-length encoded 8-bit PCX header of `width` x `height` in `planes`
 // planes of `bytesPerLine` bytes a line.
 std::string pcxHeader(unsigned width, unsigned height, unsigned planes, unsigned bytesPerLine) {
@@ -565,6 +595,12 @@ TEST_F(HostilePictures, StayWithinAMemoryCeiling) {
          refusal(PictureRefusal::SideTooLarge)},
         {"JpegBeyondThePixelsIsDecodedSmaller", "grande.jpg",
          [] { return jpegDeclaring(12000, 12000); }, 0, 0, fine},
+        // Decoding it smaller would still take 768 MB of coefficients.
+        {"ProgressiveJpegAtTheLongestSide", "progresiva.jpg",
+         [] { return progressiveJpegDeclaring(16384, 16384); }, 0, 4,
+         refusal(PictureRefusal::TooManyPixels)},
+        {"ProgressiveJpegWithinTheLimit", "progresiva-pequena.jpg",
+         [] { return progressiveJpegDeclaring(4000, 3000); }, 0, 0, fine},
         {"PcxDeclaringAHugeSide", "ancha.pcx", [] { return pcxHeader(65535, 65535, 1, 65535); }, 0,
          4, refusal(PictureRefusal::SideTooLarge)},
         {"PcxBeyondThePixels", "grande.pcx", [] { return pcxHeader(16000, 16000, 4, 16000); }, 0, 4,
@@ -592,6 +628,134 @@ TEST_F(HostilePictures, StayWithinAMemoryCeiling) {
         EXPECT_FALSE(fs::exists(game_.root() / kName));
     }
 }
+
+#ifdef TAVRIN_TEST_SOUNDS
+struct HostileSound {
+    const char* name;
+    const char* fileName;
+    std::function<std::string()> bytes;
+    // The file's size when larger than its bytes: the rest is a hole.
+    std::uintmax_t sparseSize;
+    int exitCode;
+    // All that standard error says: nothing from the decoders.
+    std::string err;
+};
+
+// Hostile sounds, likewise: a suite of their own.
+class HostileSounds : public CommandLine {};
+
+// Noise that only its name calls an MP3.
+std::string noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t seed = 12345;
+    for (char& byte : bytes) {
+        seed = seed * 1664525U + 1013904223U;
+        byte = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+// A 16-bit stereo 44.1 kHz WAV header whose data runs to the end of a
+// gigabyte.
+std::string gigabyteWavHeader() {
+    std::string head = tavrin::testing::wavBytes(
+        {.rate = 44100, .channels = 2, .bitsPerSample = 16, .samples = 0});
+    const std::uint32_t data = (std::uint32_t{1} << 30) - 44;
+    for (int i = 0; i < 4; ++i) {
+        head[4 + i] = static_cast<char>(((data + 36) >> (8 * i)) & 0xFFU);
+        head[40 + i] = static_cast<char>((data >> (8 * i)) & 0xFFU);
+    }
+    return head;
+}
+
+// Every hostile sound is refused with its reason, or converted, in a quarter
+// of a gigabyte and a few seconds: never a crash, never a decoder's chatter.
+// Run with --convertir --comprobar, which converts the sound and writes
+// nothing.
+TEST_F(HostileSounds, StayWithinAMemoryCeilingAndQuiet) {
+    using tavrin::media::SoundKind;
+    constexpr std::size_t kCeiling = std::size_t{1536} << 20;
+    constexpr std::size_t kPeakAllowed = std::size_t{256} << 20;
+    const std::string fine = "Todo en orden: se puede crear milogo.u.\n";
+    const auto tooLong = [](const std::string& length) {
+        return "Error: el audio dura " + length + ", y el saludo no puede pasar de 60 segundos.\n";
+    };
+    const std::string flac = tavrin::otherSoundText(SoundKind::Flac) + "\n";
+    const tavrin::testing::ToneShape threeHours{
+        .format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .rate = 4000, .seconds = 3 * 3600};
+    const tavrin::testing::ToneShape minuteAndAHalf{
+        .format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .rate = 8000, .seconds = 90};
+    const tavrin::testing::ToneShape oggSecond{
+        .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS, .rate = 8000, .seconds = 1};
+    const std::vector<HostileSound> rows{
+        {"FlacOfThreeHours", "largo.flac",
+         [&] { return tavrin::testing::soundBytes(threeHours, true); }, 0, 4,
+         flac + tooLong("3,0 horas")},
+        {"FlacClaimingTwoToThe36Frames", "mentira.flac",
+         [&] {
+             return tavrin::testing::withFlacFrames(
+                 tavrin::testing::soundBytes(minuteAndAHalf, true), (std::uint64_t{1} << 36) - 1);
+         },
+         0, 4, flac + tooLong("2386,1 horas")},
+        {"OggClaimingTwoToThe40Frames", "mentira.ogg",
+         [&] {
+             return tavrin::testing::withOggEnd(tavrin::testing::soundBytes(oggSecond),
+                                                std::uint64_t{1} << 40);
+         },
+         0, 0, fine},
+        {"WavOfAGigabyte", "enorme.wav", gigabyteWavHeader, std::uintmax_t{1} << 30, 4,
+         tavrin::wavProblemText(tavrin::media::WavProblem::Stereo) + "\n" +
+             tooLong("101,4 minutos")},
+        {"GarbageMp3", "ruido.mp3", [] { return noise(std::size_t{8} << 20); }, 0, 4,
+         tavrin::wavProblemText(tavrin::media::WavProblem::NotWav) + "\n"},
+        // Right frame headers over noise, two minutes of them: thousands of
+        // lines of the decoder's complaints once, none now. Its length is
+        // the one its size and bit rate give.
+        {"Mp3OfBrokenFrames", "roto.mp3",
+         [] {
+             std::string frames;
+             const std::string body = noise(413 * 5000);
+             for (std::size_t frame = 0; frame < 5000; ++frame)
+                 frames += std::string("\xFF\xFB\x90\x64", 4) + body.substr(frame * 413, 413);
+             return frames;
+         },
+         0, 4, tavrin::otherSoundText(SoundKind::Mp3) + "\n" + tooLong("2,2 minutos")},
+    };
+    for (const HostileSound& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path sound = game_.beside(row.fileName);
+        const std::string bytes = row.bytes();
+        ASSERT_FALSE(bytes.empty());
+        writeFile(sound, bytes);
+        if (row.sparseSize != 0)
+            fs::resize_file(sound, row.sparseSize);
+        const auto started = std::chrono::steady_clock::now();
+        const Ran ran = runCli({"-j", root(), "-n", kName, "-i", kPicture, "-s", sound.string(),
+                                "--convertir", "--comprobar"},
+                               game_.beside(""), {}, kCeiling);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_EQ(ran.exitCode, row.exitCode) << ran.err;
+        EXPECT_EQ(ran.err, row.err);
+        if (!kAddressSanitizer) {
+            EXPECT_LE(ran.peakMemory, kPeakAllowed);
+        }
+        fs::remove(sound);
+        EXPECT_EQ(readFile(configuration()), stock_);
+    }
+}
+
+// A FLAC is refused as a FLAC, naming the option, never as a stereo WAV.
+TEST_F(CommandLine, AFlacIsToldAsAFlac) {
+    const fs::path flac = game_.beside("hola.flac");
+    ASSERT_TRUE(
+        tavrin::testing::writeTone(flac.string(), {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16}));
+    const Ran ran =
+        runCli({"-j", root(), "-n", kName, "-i", kPicture, "-s", flac.string()}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 4);
+    EXPECT_EQ(ran.err, "Error: el audio es un FLAC, no un wav!\n" +
+                           tavrin::needsSoundConversionText(flac.string()) + "\n");
+}
+#endif
 
 // By default the game folder is the working directory.
 TEST_F(CommandLine, TheWorkingDirectoryIsTheGameFolder) {

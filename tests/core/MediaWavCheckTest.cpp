@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 #include "wording/MediaText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,7 @@ const std::string kStereo = "Error: no se admiten wavs stereo!";
 const std::string kRate = "Error: el sample rate ha de ser de 22kHz!";
 const std::string kBits = "Error: el wav ha de tener 8 bits por sample!";
 const std::string kNotPcm = "Error: formato de wav no válido, ha de ser pcm!";
+const std::string kNotWav = "Error: el archivo indicado no es un wav válido!";
 
 using Header = std::array<unsigned char, kWavHeaderSize>;
 
@@ -152,14 +154,68 @@ TEST(WavVerdictTest, NamesTheProblemAndCarriesTheHeadersFacts) {
     EXPECT_EQ(checkWavHeader(wavHeader({.format = 2})).problem, WavProblem::NotPcm);
 }
 
-// The tags and chunk sizes are never followed: only the bytes at the fixed
-// offsets count, whatever chunk they belong to.
-TEST(WavLayoutTest, ChunkTagsAreNotChecked) {
+// Past "RIFF" and "WAVE", the chunks are never followed: only the bytes at
+// the fixed offsets count, whatever chunk they belong to.
+TEST(WavLayoutTest, ChunkTagsAndSizesAreNotChecked) {
     Header header = wavHeader({});
-    std::memset(header.data(), 0, 20);
+    std::memset(header.data() + 4, 0, 4);
+    std::memset(header.data() + 12, 0, 8);
     std::memset(header.data() + 36, 0, 8);
     expectVerdict(checkWavHeader(header), kAccepted);
 }
+
+// What does not begin as a RIFF WAVE file is no WAV, whatever its bytes at
+// the offsets: a FLAC is not told it is a stereo WAV. The kind it begins
+// with is told apart, for the words of its conversion.
+struct KindCase {
+    const char* name;
+    std::string head;
+    SoundKind kind;
+};
+
+void PrintTo(const KindCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WavKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(WavKindTest, IsToldByTheFirstBytes) {
+    Header header = wavHeader({.channels = 2});
+    const std::string& head = GetParam().head;
+    std::memcpy(header.data(), head.data(), std::min(head.size(), header.size()));
+    const WavVerdict verdict = checkWavHeader(header);
+    EXPECT_EQ(verdict.kind, GetParam().kind);
+    if (GetParam().kind == SoundKind::Wav) {
+        expectVerdict(verdict, {false, kStereo, ""});
+    } else {
+        expectVerdict(verdict, {false, kNotWav, ""});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WavKindTest,
+    ::testing::Values(
+        KindCase{"Wav", std::string("RIFF\x24\x10\x00\x00WAVE", 12), SoundKind::Wav},
+        KindCase{"Flac", std::string("fLaC\x00\x00\x00\x22", 8), SoundKind::Flac},
+        KindCase{"Ogg", std::string("OggS\x00\x02", 6), SoundKind::Ogg},
+        KindCase{"Mp3WithTag", std::string("ID3\x04\x00\x00", 6), SoundKind::Mp3},
+        KindCase{"Mp3Frame", std::string("\xFF\xFB\x90\x64", 4), SoundKind::Mp3},
+        KindCase{"Aiff",
+                 std::string("FORM\x00\x00\x10\x00"
+                             "AIFF",
+                             12),
+                 SoundKind::Aiff},
+        KindCase{"Aifc",
+                 std::string("FORM\x00\x00\x10\x00"
+                             "AIFC",
+                             12),
+                 SoundKind::Aiff},
+        KindCase{"Au", std::string(".snd\x00\x00\x00\x18", 8), SoundKind::Other},
+        KindCase{"Rf64", std::string("RF64\xFF\xFF\xFF\xFFWAVE", 12), SoundKind::Other},
+        KindCase{"RiffOfAnotherKind", std::string("RIFF\x24\x10\x00\x00AVI ", 12), SoundKind::None},
+        KindCase{"ReservedMpegVersion", std::string("\xFF\xEB\x90\x64", 4), SoundKind::None},
+        KindCase{"Zeros", std::string(12, '\0'), SoundKind::None}),
+    [](const ::testing::TestParamInfo<KindCase>& row) { return std::string(row.param.name); });
 
 TEST(WavLayoutTest, OtherFirstChunkIsJudgedByTheBytesAtTheOffsets) {
     // A 24-byte JUNK chunk first, so "fmt " starts at byte 44: bytes 20 to
@@ -204,8 +260,9 @@ const SampleCase kSamples[] = {
     {"SoxMono8Bits44100", "sox-mono-8-bit-44100.wav", {false, kRate, "bitrate:44100"}},
     {"SoxMuLaw22050", "sox-mono-u-law-22050.wav", {false, kNotPcm, ""}},
     {"SoxImaAdpcm22050", "sox-mono-ima-adpcm-22050.wav", {false, kBits, "bps:4"}},
-    // The 16-colour palette of a picture puts 247 where the channels are.
-    {"PictureIsNoSound", "imagemagick-256-colours-64.pcx", {false, kStereo, ""}},
+    // Its 16-colour palette puts 247 where a WAV's channels are: no reason
+    // to call it a stereo WAV.
+    {"PictureIsNoSound", "imagemagick-256-colours-64.pcx", {false, kNotWav, ""}},
 };
 INSTANTIATE_TEST_SUITE_P(Samples, WavSampleTest, ::testing::ValuesIn(kSamples),
                          caseName<WavSampleTest::ParamType>);

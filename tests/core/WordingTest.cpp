@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
     Problems, WavProblemWords,
     ::testing::Values(
         WavCase{"Accepted", {WavProblem::None, 22050, 8}, "", ""},
+        WavCase{"NotWav",
+                {WavProblem::NotWav, 0, 0},
+                "Error: el archivo indicado no es un wav válido!",
+                ""},
         WavCase{"Stereo", {WavProblem::Stereo, 44100, 16}, "Error: no se admiten wavs stereo!", ""},
         WavCase{"WrongSampleRate",
                 {WavProblem::WrongSampleRate, 22051, 16},
@@ -249,6 +253,102 @@ TEST(SoundConversionWords, QuestionsTitleAndFailure) {
               "El audio hola.flac no es un wav que el juego acepte: añade --convertir para "
               "convertirlo.");
     EXPECT_EQ(soundConvertedText("/srv/hola.wav"), "Audio convertido: /srv/hola.wav");
+}
+
+// A sound of another kind is named by its kind, in its one box and on the
+// command line; never as a refused WAV.
+struct OtherSoundCase {
+    const char* name;
+    media::SoundKind kind;
+    const char* question;
+    const char* refusal;
+};
+
+void PrintTo(const OtherSoundCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OtherSoundWords : public ::testing::TestWithParam<OtherSoundCase> {};
+
+TEST_P(OtherSoundWords, NameTheKind) {
+    EXPECT_EQ(otherSoundQuestionText(GetParam().kind), GetParam().question);
+    EXPECT_EQ(otherSoundText(GetParam().kind), GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OtherSoundWords,
+    ::testing::Values(
+        OtherSoundCase{"Flac", media::SoundKind::Flac,
+                       "El audio es un FLAC, y el juego solo acepta wavs de 22khz, 8 bits y mono. "
+                       "¿Quieres convertirlo?",
+                       "Error: el audio es un FLAC, no un wav!"},
+        OtherSoundCase{"Mp3", media::SoundKind::Mp3,
+                       "El audio es un MP3, y el juego solo acepta wavs de 22khz, 8 bits y mono. "
+                       "¿Quieres convertirlo?",
+                       "Error: el audio es un MP3, no un wav!"},
+        OtherSoundCase{"Ogg", media::SoundKind::Ogg,
+                       "El audio es un Ogg, y el juego solo acepta wavs de 22khz, 8 bits y mono. "
+                       "¿Quieres convertirlo?",
+                       "Error: el audio es un Ogg, no un wav!"},
+        OtherSoundCase{"Aiff", media::SoundKind::Aiff,
+                       "El audio es un AIFF, y el juego solo acepta wavs de 22khz, 8 bits y mono. "
+                       "¿Quieres convertirlo?",
+                       "Error: el audio es un AIFF, no un wav!"},
+        OtherSoundCase{"Other", media::SoundKind::Other,
+                       "El audio no es un wav, y el juego solo acepta wavs de 22khz, 8 bits y "
+                       "mono. ¿Quieres convertirlo?",
+                       "Error: el audio no es un wav!"}),
+    caseName<OtherSoundCase>);
+
+// A greeting refused for its own reasons says its length, or the file's
+// limit, and the greeting's; the refusals other words tell give none here.
+struct GreetingRefusalCase {
+    const char* name;
+    media::SoundProblem problem;
+    std::optional<double> claimedSeconds;
+    const char* text;
+};
+
+void PrintTo(const GreetingRefusalCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GreetingRefusalWords : public ::testing::TestWithParam<GreetingRefusalCase> {};
+
+TEST_P(GreetingRefusalWords, SayTheLengthAndTheLimit) {
+    media::GreetingSound greeting;
+    greeting.problem = GetParam().problem;
+    greeting.claimedSeconds = GetParam().claimedSeconds;
+    EXPECT_EQ(greetingRefusalText(greeting), GetParam().text);
+}
+
+using media::SoundProblem;
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, GreetingRefusalWords,
+    ::testing::Values(
+        GreetingRefusalCase{
+            "SecondsUnderTwoMinutes", SoundProblem::TooLong, 90.04,
+            "Error: el audio dura 90,0 segundos, y el saludo no puede pasar de 60 segundos."},
+        GreetingRefusalCase{
+            "MinutesUnderTwoHours", SoundProblem::TooLong, 600.0,
+            "Error: el audio dura 10,0 minutos, y el saludo no puede pasar de 60 segundos."},
+        GreetingRefusalCase{
+            "ThreeHours", SoundProblem::TooLong, 10800.0,
+            "Error: el audio dura 3,0 horas, y el saludo no puede pasar de 60 segundos."},
+        GreetingRefusalCase{"LengthNotClaimed", SoundProblem::TooLong, std::nullopt,
+                            "Error: el audio dura más de 60 segundos, y el saludo no puede pasar "
+                            "de ahí."},
+        GreetingRefusalCase{"FileTooLarge", SoundProblem::FileTooLarge, std::nullopt,
+                            "Error: el archivo del audio es demasiado grande, no puede pasar de "
+                            "128 MB."},
+        GreetingRefusalCase{"OutOfMemory", SoundProblem::OutOfMemory, std::nullopt,
+                            "Error: no hay memoria suficiente para convertir el audio."},
+        GreetingRefusalCase{"NotASound", SoundProblem::NotASound, std::nullopt, ""},
+        GreetingRefusalCase{"Cancelled", SoundProblem::Cancelled, std::nullopt, ""}),
+    caseName<GreetingRefusalCase>);
+
+TEST(SoundConversionWords, TheProgressBox) {
+    EXPECT_EQ(soundConvertingText(), "Convirtiendo el audio...");
 }
 
 // Each refusal names the limit the picture passed.

@@ -4,10 +4,23 @@
 #include "WizardFixture.h"
 #include "media/WavCheck.h"
 #include "tests/support/Media.h"
+#include "tests/support/Sounds.h"
+#include "wizard/BackgroundWork.h"
 #include "wizard/SoundOffer.h"
 
 #include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
 #include <ostream>
+#include <sndfile.h>
+#include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace tavrin;
@@ -20,6 +33,14 @@ const QString kQuestion =
 const QString kStereo = QStringLiteral("Error: no se admiten wavs stereo!");
 const QString kRate = QStringLiteral("Error: el sample rate ha de ser de 22kHz!");
 const QString kBits = QStringLiteral("Error: el wav ha de tener 8 bits por sample!");
+const QString kNotWav = QStringLiteral("Error: el archivo indicado no es un wav válido!");
+QString otherKindQuestion(const char* kind) {
+    return QStringLiteral("El audio es un %1, y el juego solo acepta wavs de 22khz, 8 bits y "
+                          "mono. ¿Quieres convertirlo?")
+        .arg(QLatin1String(kind));
+}
+const QString kTooLong = QStringLiteral(
+    "Error: el audio dura 90,0 segundos, y el saludo no puede pasar de 60 segundos.");
 // 12 s of greeting: 264600 samples and the 44-byte header.
 const QString kLongQuestion = QStringLiteral(
     "El audio convertido dura 12,0 segundos y añade 259 KB al paquete, que cada jugador "
@@ -29,7 +50,17 @@ QString q(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
 
-enum class Source { Stereo, Rate44100, Bits16, LongStereo, GoodWav, TextAsWav };
+enum class Source {
+    Stereo,
+    Rate44100,
+    Bits16,
+    LongStereo,
+    GoodWav,
+    TextAsWav,
+    Flac,
+    Mp3,
+    MinuteAndAHalfFlac
+};
 
 struct SoundOfferCase {
     const char* name;
@@ -79,8 +110,21 @@ protected:
             return game.sound();
         case Source::TextAsWav:
             return made("notas.wav", std::string(200, 'x'));
+        case Source::Flac:
+            return tone("hola.flac", {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
+        case Source::Mp3:
+            return tone("hola.mp3", {.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III});
+        case Source::MinuteAndAHalfFlac:
+            return tone("largo.flac",
+                        {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .rate = 8000, .seconds = 90});
         }
         return {};
+    }
+
+    fs::path tone(const std::string& name, const ToneShape& shape) const {
+        fs::create_directories(media(name).parent_path());
+        EXPECT_TRUE(writeMostlySilence(media(name).string(), shape));
+        return media(name);
     }
 
     QString field() const { return child<QLineEdit>("ruta_audio")->text(); }
@@ -143,8 +187,18 @@ INSTANTIATE_TEST_SUITE_P(
                        {kQuestion, kLongQuestion},
                        false},
         SoundOfferCase{"GoodWavIsNotOffered", Source::GoodWav, {true}, true, {}, {}, false},
+        // What is no WAV and no other sound either is told so, once.
+        SoundOfferCase{"TextIsNoWav", Source::TextAsWav, {true}, true, {kNotWav}, {}, false},
+        // A sound of another kind is no refused WAV: one box, the offer.
         SoundOfferCase{
-            "NotASoundKeepsTodaysMessage", Source::TextAsWav, {true}, true, {kStereo}, {}, false}),
+            "FlacConverted", Source::Flac, {true}, true, {}, {otherKindQuestion("FLAC")}, true},
+        SoundOfferCase{
+            "Mp3Converted", Source::Mp3, {true}, true, {}, {otherKindQuestion("MP3")}, true},
+        SoundOfferCase{
+            "FlacDeclined", Source::Flac, {false}, true, {}, {otherKindQuestion("FLAC")}, false},
+        // Longer than a greeting may be: refused with its length, nothing offered.
+        SoundOfferCase{
+            "LongFlacRefused", Source::MinuteAndAHalfFlac, {true}, true, {kTooLong}, {}, false}),
     [](const ::testing::TestParamInfo<SoundOfferCase>& row) {
         return std::string(row.param.name);
     });
@@ -169,6 +223,64 @@ TEST_F(WizardSoundOffer, AConvertedStereoGreetingIsBuilt) {
     EXPECT_EQ(state->paso, 4);
     EXPECT_TRUE(fs::exists(game.system() / "milogo.u"));
 }
+
+#ifndef _WIN32
+// A sound that takes long to convert (here, one still being written into a
+// pipe) is converted off the window's thread: the window's events go on, the
+// progress box with "Cancelar" shows, and "Cancelar" gives the window back
+// at once, with nothing asked and nothing written.
+TEST(SoundOffer, ConvertsOffTheWindowsThreadAndCancels) {
+    TempDir folder;
+    const fs::path pipe = folder / "lento.flac";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path target = folder / "lento.wav";
+    std::atomic<bool> release{false};
+    // The sound's writer: the start of a sound, then nothing until let go.
+    std::thread writer([&] {
+        const int out = ::open(pipe.c_str(), O_WRONLY);
+        if (out < 0)
+            return;
+        const std::string start =
+            wavBytes({.rate = 44100, .channels = 2, .bitsPerSample = 16, .samples = 44100});
+        [[maybe_unused]] const ssize_t wrote = ::write(out, start.data(), start.size());
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::close(out);
+    });
+
+    QWidget window;
+    RecordingBoxes boxes;
+    RecordingFileDialogs dialogs;
+    dialogs.answerNextSave(QString::fromStdString(target.string()));
+    BackgroundWork work;
+    QString shown;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, &window, [&] {
+        auto* box = window.findChild<QProgressDialog*>();
+        if (box == nullptr || !box->isVisible())
+            return;
+        shown = box->labelText();
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Cancelar"))
+                button->click();
+    });
+    press.start(5);
+    media::WavVerdict stereo;
+    stereo.problem = media::WavProblem::Stereo;
+    const std::optional<QString> field = offerSoundConversion(
+        QString::fromStdString(pipe.string()), stereo, &window, boxes, dialogs, work);
+    press.stop();
+    release = true;
+    writer.join();
+
+    EXPECT_EQ(shown, QStringLiteral("Convirtiendo el audio..."));
+    EXPECT_FALSE(field.has_value());
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.questions.isEmpty());
+    EXPECT_TRUE(dialogs.lastProposed.isEmpty()) << "no save dialog after a cancel";
+    EXPECT_FALSE(fs::exists(target));
+}
+#endif
 
 TEST(SoundOffer, ProposesTheSoundsOwnFolderAndNameAsWav) {
     EXPECT_EQ(QDir::fromNativeSeparators(proposedWavPath(QStringLiteral("/home/ana/hola.flac"))),

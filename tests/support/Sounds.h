@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,23 @@ struct ToneShape {
 
 // Writes the tone to `path`; whether libsndfile could.
 bool writeTone(const std::string& path, const ToneShape& shape);
+
+// Writes a long sound block by block, as a bench's hours must be: the tone
+// for its first second, silence for the rest of `shape.seconds`, which a
+// compressed format keeps small. Whether libsndfile could.
+bool writeMostlySilence(const std::string& path, const ToneShape& shape);
+
+// The bytes of a sound libsndfile wrote in `shape`, by writeTone or, when
+// `mostlySilence`, by writeMostlySilence; empty when it could not.
+std::string soundBytes(const ToneShape& shape, bool mostlySilence = false);
+
+// A FLAC whose STREAMINFO claims `frames` frames (36 bits at most), whatever
+// its frames hold; empty when `flac` is none.
+std::string withFlacFrames(std::string flac, std::uint64_t frames);
+
+// An Ogg whose last page claims the stream ends at sample `position`, its
+// CRC made again: the length libsndfile reads from it.
+std::string withOggEnd(std::string ogg, std::uint64_t position);
 
 // The samples of an 8-bit unsigned mono WAV written as the game takes it:
 // the bytes after the 44-byte header, `frames` of them.
