@@ -445,8 +445,8 @@ int build(const Options& options, const game::Installation& game, const Media& m
         return stoppedBySignal();
     }
 
-    const build::BuildRequest request{game, options.name, options.sound.has_value(), options.size,
-                                      prepared.written, journal};
+    const build::BuildRequest request{game,         options.name,     options.sound.has_value(),
+                                      options.size, prepared.written, journal};
     build::GameTool tool(game.layout());
     // On a terminal the progress line tells what the tool is doing, and the
     // tool's errors come from its log afterwards; elsewhere (a log, a pipe)

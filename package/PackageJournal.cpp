@@ -160,7 +160,8 @@ std::optional<std::string> recoverPackageFolder(const game::Installation& game) 
     cleanUpAnnounced(game.package(record->name), cursor, record->files);
     if (!record->placed && !record->compiled.empty()) {
         for (const std::string& folder : game.configurationFolders()) {
-            const std::string compiled = platform::joinPath(folder, game::compiledName(record->name));
+            const std::string compiled =
+                platform::joinPath(folder, game::compiledName(record->name));
             if (platform::isLinkOrSpecial(compiled) || !platform::fileExists(compiled))
                 continue;
             try {

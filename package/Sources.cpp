@@ -62,7 +62,8 @@ void writeSource(platform::Cursor& cursor, const game::PackagePaths& package,
     if (!cursor.enter(package.classes()))
         throw platform::IoFailure(platform::IoFailure::Operation::Create, std::string(fileName),
                                   platform::ErrorKind::NotFound, 0);
-    const std::string path = cursor.path(fileName);
+    // Under the spelling it has, when an earlier "Compilar" wrote it.
+    const std::string path = platform::resolvePath(cursor.path(fileName));
     // The user knows the source by its name; where it went is the package's.
     // Written whole: one an earlier "Compilar" wrote gives way to it, and a
     // run killed on the way leaves either, or our temporary.

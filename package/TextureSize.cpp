@@ -17,7 +17,7 @@ void fitLogoToSize(const game::PackagePaths& package, int size, platform::Cursor
     const auto ours = written.find(logoPlace());
     if (ours == written.end() || !cursor.enter(package.textures()))
         return;
-    const std::string path = cursor.path(game::kLogo);
+    const std::string path = platform::resolvePath(cursor.path(game::kLogo));
     if (platform::isLinkOrSpecial(path) || !platform::fileExists(path))
         return;
     const std::string copied = platform::readWholeFile(path);

@@ -83,8 +83,8 @@ PrepareProblem nameProblem(const game::GamePaths& game, const std::string& name)
 // audio to Sounds\audio.wav. A BASE\NAME that exists already, under any case
 // and whatever it is, is left as it is (PrepareProblem::FolderExists): only a
 // folder this run made holds our files. The package journal in BASE\System names the folder before
-// it is made and each copy, with its bytes, before it is written; each copy is written whole under a
-// temporary name of ours and then renamed. A copy that fails is reported
+// it is made and each copy, with its bytes, before it is written; each copy is written whole under
+// a temporary name of ours and then renamed. A copy that fails is reported
 // (PrepareProblem::CopyFailed) and what was made goes again. The cursor ends in the last folder it
 // entered.
 PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,

@@ -2,8 +2,8 @@
 
 #include "media/PcxCheck.h"
 #include "picture/PictureConversion.h"
-#include "platform/NewFile.h"
 #include "platform/IoFailure.h"
+#include "platform/NewFile.h"
 #include "platform/desktop/FileDialogs.h"
 #include "ui/Boxes.h"
 #include "wizard/BackgroundWork.h"

@@ -2,8 +2,8 @@
 
 #include "media/SoundConversion.h"
 #include "media/WavCheck.h"
-#include "platform/NewFile.h"
 #include "platform/IoFailure.h"
+#include "platform/NewFile.h"
 #include "platform/desktop/FileDialogs.h"
 #include "ui/Boxes.h"
 #include "wording/MediaText.h"

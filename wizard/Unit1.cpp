@@ -691,9 +691,9 @@ std::optional<build::BuildOutcome> TForm1::runBuild() {
     // Next in step 2 makes it.
     if ((!state_.creado || state_.limpiado) && (!preparePackage() || !fitTexture()))
         return std::nullopt;
-    const build::BuildRequest request{state_.game,       toStd(packageName()),
-                                      checksound->isChecked(), state_.tamano_logo,
-                                      state_.written,     state_.journal.get()};
+    const build::BuildRequest request{
+        state_.game,        toStd(packageName()), checksound->isChecked(),
+        state_.tamano_logo, state_.written,       state_.journal.get()};
     const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.game);
     build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
     state_.written = outcome.written;

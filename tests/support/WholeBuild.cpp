@@ -22,6 +22,10 @@ std::string prepareLogoPackage(const std::string& gameBase, const std::string& n
         package::prepare(game::GamePaths(gameBase), inputs, cursor);
     if (!prepared.created)
         throw std::runtime_error("the logo package could not be prepared in " + gameBase);
+    // A package prepared before the test, which the tests build without its
+    // journal: those about the journal hold their own.
+    if (prepared.journal)
+        prepared.journal->finish();
     return gameBase;
 }
 

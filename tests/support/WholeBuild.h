@@ -17,7 +17,8 @@ namespace tavrin::testing {
 game::Installation installationIn(const std::string& base);
 
 // The logo package `name` as "Compilar" finds it, prepared in the game folder
-// `gameBase` from the committed sample media; returns BASE.
+// `gameBase` from the committed sample media, its journal finished (the
+// package is left as one prepared without a journal); returns BASE.
 std::string prepareLogoPackage(const std::string& gameBase, const std::string& name);
 
 // What the package step wrote into BASE\NAME, read back from the media copies
