@@ -28,8 +28,6 @@
 #include "build/Recovery.h"
 #include "build/StartRecovery.h"
 #include "package/PackageJournal.h"
-#include "package/TextureSize.h"
-#include "package/Workspace.h"
 #include "platform/LockedFile.h"
 #include "platform/NewFile.h"
 #include "platform/Process.h"
@@ -123,29 +121,6 @@ struct TrialGame {
 
     testing::GameFolder game;
 };
-
-// The command line's whole sequence for "milogo" from the committed sample
-// media: the package step, the texture made the size the logo is drawn at,
-// the build, and the clean-up a build that ended early leaves to it.
-build::BuildOutcome runWholeSequence(const std::string& base) {
-    const game::Installation installation = testing::installationIn(base);
-    const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
-    const package::PackageInputs inputs{"milogo", media + "imagemagick-256-colours-64.pcx",
-                                        media + "sox-mono-8-bit-22050.wav", true};
-    platform::Cursor cursor(base);
-    package::PrepareOutcome prepared = package::prepare(installation.paths(), inputs, cursor);
-    if (!prepared.created)
-        return {};
-    package::PackageJournal* const journal = prepared.journal.get();
-    const game::PackagePaths package = installation.package("milogo");
-    package::fitLogoToSize(package, 128, cursor, prepared.written, journal);
-    build::GameTool tool(installation.layout());
-    const build::BuildOutcome outcome = build::runBuild(
-        {installation, "milogo", true, 128, prepared.written, journal}, cursor, tool, {});
-    if (!outcome.cleanedUp)
-        package::limpiar(package, cursor, outcome.written, journal);
-    return outcome;
-}
 
 // What is wrong with the tool's folder after the restart; empty when nothing.
 std::string problems(const fs::path& folder, const std::optional<std::string>& users) {
@@ -310,7 +285,8 @@ int main(int argc, char** argv) {
     std::string compiled[2];
     for (const Layout layout : {Layout::Windows, Layout::Native}) {
         const TrialGame trial(layout, testing::stockConfiguration());
-        takes[static_cast<int>(layout)] = timeOf([&] { runWholeSequence(trial.base()); });
+        takes[static_cast<int>(layout)] =
+            timeOf([&] { testing::runWholeSequence(trial.base(), "milogo"); });
         compiled[static_cast<int>(layout)] = testing::readFile(trial.game.system() / "milogo.u");
     }
 
@@ -327,7 +303,8 @@ int main(int argc, char** argv) {
                                                           10);
         const auto killAfter = std::chrono::microseconds(moment(random));
 
-        const int killed = killedAfter(killAfter, [&] { runWholeSequence(base); });
+        const int killed =
+            killedAfter(killAfter, [&] { testing::runWholeSequence(base, "milogo"); });
         if (killed < 0)
             return 2;
         ++(killed == 1 ? builds.killed : builds.finished);
