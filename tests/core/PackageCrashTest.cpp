@@ -162,6 +162,10 @@ class KilledAt : public ::testing::TestWithParam<Moment> {};
 // it: no package folder, no journal, no NAME.u but a placed one, and the
 // next package step of the same name is not refused.
 TEST_P(KilledAt, TheNextStartLeavesNothingOfThePackage) {
+#ifdef _WIN32
+    if (GetParam().native)
+        GTEST_SKIP() << "a native tool is a Linux program";
+#endif
     KilledRun run(GetParam().native);
     GetParam().cutOff(run);
     run.journal().reset();
@@ -265,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
 // the package folder, a picture that holds other bytes now, and a NAME.u in
 // the tool's folder with other bytes than the tool left.
 TEST(PackageRecovery, FilesThatAreNotOursStay) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a native tool is a Linux program";
+#endif
     KilledRun run(true);
     run.packageStep();
     run.toolLeftThePackage();
@@ -316,6 +323,10 @@ void PrintTo(const Planted& row, std::ostream* out) {
 class PlantedPackageJournal : public ::testing::TestWithParam<Planted> {};
 
 TEST_P(PlantedPackageJournal, LeavesEveryOutsideFileAsItIs) {
+#ifdef _WIN32
+    if (GetParam().linkedFolder || GetParam().linkedTextures)
+        GTEST_SKIP() << "links to folders are a privilege on Windows";
+#endif
     KilledRun run(false);
     const fs::path outside = run.root().parent_path() / "fuera";
     const std::string picture = readFile(media("imagemagick-256-colours-64.pcx"));
