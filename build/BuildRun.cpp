@@ -147,17 +147,26 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     }
 
     try {
-        // Each source is ours once it is written, and counted from then on.
+        // Each source is in the package's journal before it is begun, and
+        // ours once it is written, counted from then on.
         const auto names = package::sourceFileNames();
+        const auto announce = [&request](std::string_view name, const std::string& text) {
+            if (request.journal)
+                request.journal->announce(package::sourcePlace(name), fingerprintOf(text));
+        };
+        const std::string splash = package::splashSource(request.name);
+        announce(names[0], splash);
         package::writesplash(cursor, package);
-        outcome.written[package::sourcePlace(names[0])] =
-            fingerprintOf(package::splashSource(request.name));
+        outcome.written[package::sourcePlace(names[0])] = fingerprintOf(splash);
+        const std::string mutator =
+            package::splashHudMutatorSource(request.name, request.withAudio, request.tamanoLogo);
+        announce(names[1], mutator);
         package::writeSplashHUDMutator(cursor, package, request.withAudio, request.tamanoLogo);
-        outcome.written[package::sourcePlace(names[1])] = fingerprintOf(
-            package::splashHudMutatorSource(request.name, request.withAudio, request.tamanoLogo));
+        outcome.written[package::sourcePlace(names[1])] = fingerprintOf(mutator);
+        const std::string notify = package::splashNotifySource(request.name);
+        announce(names[2], notify);
         package::writesplashnotify(cursor, package);
-        outcome.written[package::sourcePlace(names[2])] =
-            fingerprintOf(package::splashNotifySource(request.name));
+        outcome.written[package::sourcePlace(names[2])] = fingerprintOf(notify);
     } catch (const platform::IoFailure& failure) {
         return failed(failure);
     }
@@ -182,7 +191,7 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
             journal.replace({});
         }
         if (!ensured) {
-            package::limpiar(package, cursor, outcome.written);
+            package::limpiar(package, cursor, outcome.written, request.journal);
             outcome.cleanedUp = true;
             cursor.enter(request.game.paths().system() + "\\");
             outcome.result = BuildOutcome::Result::Stopped;
@@ -217,14 +226,35 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     outcome.toolEnded = tool.hasEnded();
     outcome.toolExitCode = tool.exitCode();
 
+    // While the configuration's journal is emptied below and NAME.u is not
+    // yet where the game loads it, the package's journal speaks for it, so
+    // that a run killed meanwhile leaves no NAME.u in the tool's folder that
+    // the next start does not take away.
+    if (request.journal && !compiledBefore) {
+        try {
+            if (platform::fileExists(compiled) && !platform::isLinkOrSpecial(compiled))
+                request.journal->announceCompiled(fingerprintOf(platform::readWholeFile(compiled)));
+        } catch (const platform::IoFailure&) {
+            // Unread, it is not known for ours: it stays, as it always has.
+        }
+    }
     swap.restore();
-    package::limpiar(package, cursor, outcome.written);
-    outcome.cleanedUp = true;
     // A package the tool left unfinished, stopped or failing, is its own.
     if (!make.built && !compiledBefore)
         platform::deleteFile(compiled);
     const game::GameLayout::Placement placed =
         make.built ? layout.placeCompiledPackage(request.name) : game::GameLayout::Placement{};
+    if (placed && request.journal) {
+        try {
+            request.journal->announcePlaced();
+        } catch (const platform::IoFailure&) {
+            // The clean-up below finishes the journal all the same.
+        }
+    }
+    // Finishing the package's journal, it also keeps a NAME.u that could not
+    // be moved from being taken for a killed run's by the next start.
+    package::limpiar(package, cursor, outcome.written, request.journal);
+    outcome.cleanedUp = true;
     cursor.enter(request.game.paths().system() + "\\");
 
     if (make.stopped)

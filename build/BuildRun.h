@@ -25,6 +25,10 @@ struct BuildRequest {
     int tamanoLogo = 256;    // the edge the logo is drawn at: 64, 128, else 256
     // What the package step wrote into the package folder (the media).
     package::WrittenFiles written{};
+    // The package folder's journal the package step began, when it has one:
+    // the sources and NAME.u are announced in it, and the clean-up finishes
+    // it.
+    package::PackageJournal* journal = nullptr;
 };
 
 struct BuildOutcome {
@@ -96,9 +100,10 @@ struct BuildOutcome {
 // package's Classes folder; moves the cursor into the tool's folder, where every configuration file
 // and NAME.u are looked for and the tool runs; has the tool write a configuration when there is
 // none; writes the patched copy and then the journal; swaps the copy in; runs "make all" and waits
-// for the tool's end while `hooks` drive the progress bar; puts the user's configuration back,
-// removes the journal, removes the package folder's contents, puts NAME.u into BASE\System and
-// moves the cursor there. The user may stop the tool through `hooks` (Stopped): the configuration
+// for the tool's end while `hooks` drive the progress bar; writes down in the package's journal the
+// NAME.u the tool left; puts the user's configuration back, removes the journal, puts NAME.u into
+// BASE\System, removes the package folder's contents, finishes the package's journal and moves the
+// cursor there. The user may stop the tool through `hooks` (Stopped): the configuration
 // is put back and the package cleaned up all the same.
 //
 // A source or the patched copy that cannot be written ends the build there

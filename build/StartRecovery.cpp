@@ -3,6 +3,7 @@
 #include "build/RunningGame.h"
 #include "build/ServerLines.h"
 #include "game/GamePaths.h"
+#include "package/PackageJournal.h"
 #include "package/Workspace.h"
 #include "platform/Cursor.h"
 #include "platform/FileSystem.h"
@@ -68,6 +69,10 @@ std::vector<FolderRecovery> recoverInstallation(const game::Installation& game) 
         }
         settled.push_back({folder, std::move(recovery)});
     }
+    // What a package step or a build cut off left in its package folder and
+    // the tool's folders, after any configuration is settled: the package's
+    // own journal says what it had begun to write.
+    package::recoverPackageFolder(game);
     return settled;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/LockedFile.h"
+#include "platform/NewFile.h"
 #include "platform/Process.h"
 #include "wording/BuildText.h"
 #include "wording/CommandLineText.h"
@@ -91,17 +92,22 @@ std::string convertedPath(const std::string& source, std::string_view extension,
     return (path.parent_path() / (name + std::string(extension))).string();
 }
 
-// Writes a conversion to `target`. A file already there is never replaced;
-// one that holds this very conversion, as a second run of the same command
-// finds it, is taken as it is. False: something else is there.
+// Writes a conversion to `target`, whole or not at all: a run stopped half
+// way leaves at most our temporary beside it, which the next run removes. A
+// file already there is never replaced; one that holds this very conversion,
+// as a second run of the same command finds it, is taken as it is. False:
+// something else is there.
 bool placeConversion(const std::string& target, const std::string& bytes) {
+    platform::removeLeftoverTemporary(target);
     if (platform::fileExists(target) && platform::readWholeFile(target) == bytes)
         return true;
-    if (platform::fileExists(target) || platform::folderExists(target))
-        return false;
-    platform::OutputFile file(target);
-    file.write(bytes);
-    file.close();
+    try {
+        platform::writeNewFile(target, bytes);
+    } catch (const platform::IoFailure& failure) {
+        if (failure.kind() == platform::ErrorKind::AlreadyExists)
+            return false;
+        throw;
+    }
     return true;
 }
 
@@ -459,21 +465,25 @@ int build(const Options& options, const game::Installation& game, const Media& m
         return prepared.problem == package::PrepareProblem::CopyFailed ? kOtherFailure
                                                                        : kMediaRefused;
     }
+    // The package's journal lives as long as the package folder does; a run
+    // that ends without the clean-up leaves it for the next start.
+    package::PackageJournal* const journal = prepared.journal.get();
     // The texture is the size the logo is drawn at, as in the wizard.
     try {
-        package::fitLogoToSize(game.package(options.name), options.size, cursor, prepared.written);
+        package::fitLogoToSize(game.package(options.name), options.size, cursor, prepared.written,
+                               journal);
     } catch (const platform::IoFailure&) {
-        package::limpiar(game.package(options.name), cursor, prepared.written);
+        package::limpiar(game.package(options.name), cursor, prepared.written, journal);
         throw;
     }
     if (platform::stopRequested()) {
-        package::limpiar(game.package(options.name), cursor, prepared.written);
+        package::limpiar(game.package(options.name), cursor, prepared.written, journal);
         say(stoppedText());
         return stoppedBySignal();
     }
 
-    const build::BuildRequest request{game, options.name, options.sound.has_value(), options.size,
-                                      prepared.written};
+    const build::BuildRequest request{game,         options.name,     options.sound.has_value(),
+                                      options.size, prepared.written, journal};
     build::GameTool tool(game.layout());
     // On a terminal the progress line tells what the tool is doing, and the
     // tool's errors come from its log afterwards; elsewhere (a log, a pipe)
@@ -493,7 +503,7 @@ int build(const Options& options, const game::Installation& game, const Media& m
     // until its Cancel; here nobody presses Compilar again, and the folder
     // goes as Cancel takes it.
     if (!outcome.cleanedUp)
-        package::limpiar(game.package(options.name), cursor, outcome.written);
+        package::limpiar(game.package(options.name), cursor, outcome.written, journal);
 
     const BuildReport report = buildReport(outcome, options.name, Retry::CommandLine);
     for (const std::string& message : report.messages)

@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
+#include "platform/NewFile.h"
 
 #include <span>
 #include <string_view>
@@ -61,12 +62,17 @@ void writeSource(platform::Cursor& cursor, const game::PackagePaths& package,
     if (!cursor.enter(package.classes()))
         throw platform::IoFailure(platform::IoFailure::Operation::Create, std::string(fileName),
                                   platform::ErrorKind::NotFound, 0);
-    const std::string path = cursor.path(fileName);
+    // Under the spelling it has, when an earlier "Compilar" wrote it.
+    const std::string path = platform::resolvePath(cursor.path(fileName));
     // The user knows the source by its name; where it went is the package's.
+    // Written whole: one an earlier "Compilar" wrote gives way to it, and a
+    // run killed on the way leaves either, or our temporary.
     try {
-        platform::OutputFile file(path, platform::Creation::ReplaceOwn);
-        file.write(text);
-        file.close();
+        if (platform::isLinkOrSpecial(path))
+            throw platform::IoFailure(platform::IoFailure::Operation::Create, path,
+                                      platform::ErrorKind::UnexpectedLink, 0);
+        platform::deleteFile(path);
+        platform::writeNewFile(path, text);
     } catch (const platform::IoFailure& failure) {
         throw platform::IoFailure(failure.operation(), std::string(fileName), failure.kind(),
                                   failure.systemCode());

@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
+#include "platform/NewFile.h"
 
 #include <optional>
 #include <span>
@@ -12,11 +13,11 @@
 namespace tavrin::package {
 
 void fitLogoToSize(const game::PackagePaths& package, int size, platform::Cursor& cursor,
-                   WrittenFiles& written) {
+                   WrittenFiles& written, PackageJournal* journal) {
     const auto ours = written.find(logoPlace());
     if (ours == written.end() || !cursor.enter(package.textures()))
         return;
-    const std::string path = cursor.path(game::kLogo);
+    const std::string path = platform::resolvePath(cursor.path(game::kLogo));
     if (platform::isLinkOrSpecial(path) || !platform::fileExists(path))
         return;
     const std::string copied = platform::readWholeFile(path);
@@ -29,20 +30,23 @@ void fitLogoToSize(const game::PackagePaths& package, int size, platform::Cursor
     if (!logo || (logo->width == edge && logo->height == edge))
         return;
     const std::string texture = media::encodePcx(media::logoTextureAt(*logo, edge));
-    // The copy is ours: it is written again in place, never through a link.
-    // Half written it would be neither the copy nor the texture, and no one's
-    // but ours: it goes, and the failure is told.
+    // The copy is ours: it gives way to the texture, written whole under a
+    // temporary name first, so that a run killed on the way leaves the copy,
+    // nothing, or the texture, each of which the journal speaks for. A
+    // texture that cannot be written leaves nothing: the failure is told.
+    const common::Fingerprint print = common::fingerprintOf(texture);
     try {
-        platform::OutputFile file(path, platform::Creation::ReplaceOwn);
-        file.write(texture);
-        file.close();
+        if (journal)
+            journal->announce(logoPlace(), print);
+        platform::deleteFile(path);
+        platform::writeNewFile(path, texture);
     } catch (const platform::IoFailure&) {
         if (!platform::isLinkOrSpecial(path))
             platform::deleteFile(path);
         written.erase(logoPlace());
         throw;
     }
-    written[logoPlace()] = common::fingerprintOf(texture);
+    written[logoPlace()] = print;
 }
 
 } // namespace tavrin::package

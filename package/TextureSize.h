@@ -14,8 +14,10 @@ namespace tavrin::package {
 // takes at no size (not 256 colours in one plane) stays as copied, for the
 // tool to refuse. The user's own picture is never read here. The cursor ends
 // in the Textures folder, or where it stood when that cannot be entered.
-// Throws platform::IoFailure when the new texture cannot be written.
+// Throws platform::IoFailure when the new texture cannot be written. The new
+// texture is announced in `journal` (when given) before it is written, and
+// written whole.
 void fitLogoToSize(const game::PackagePaths& package, int size, platform::Cursor& cursor,
-                   WrittenFiles& written);
+                   WrittenFiles& written, PackageJournal* journal = nullptr);
 
 } // namespace tavrin::package

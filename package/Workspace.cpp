@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
+#include "platform/NewFile.h"
 
 namespace tavrin::package {
 
@@ -23,7 +24,7 @@ bool isIdentifierPart(char c) {
 // leaves the following steps where it is.
 std::optional<CopyFailure> createAndFill(const game::PackagePaths& package,
                                          const PackageInputs& inputs, platform::Cursor& cursor,
-                                         WrittenFiles& written) {
+                                         WrittenFiles& written, PackageJournal* journal) {
     // Media paths typed relative are taken from BASE, where the checks found them.
     const std::string image = cursor.path(inputs.imagePath);
     const std::string audio = cursor.path(inputs.audioPath);
@@ -32,18 +33,22 @@ std::optional<CopyFailure> createAndFill(const game::PackagePaths& package,
     platform::createFolder(cursor.path(game::kSounds));
     platform::createFolder(cursor.path(game::kTextures));
 
-    // Copies land in their own folder or nowhere.
-    const auto copy = [&cursor, &written](const std::string& from, const std::string& source,
-                                          const std::string& folder, std::string_view to,
-                                          const std::string& place) -> std::optional<CopyFailure> {
+    // Copies land in their own folder or nowhere, whole or not at all, and
+    // what they are about to hold is in the journal before they are begun.
+    const auto copy = [&cursor, &written,
+                       journal](const std::string& from, const std::string& source,
+                                const std::string& folder, std::string_view to,
+                                const std::string& place) -> std::optional<CopyFailure> {
         if (!cursor.enter(folder))
             return CopyFailure{from, platform::ErrorKind::NotFound};
         const std::string target = cursor.path(to);
-        if (const platform::Status copied = platform::copyFile(source, target); !copied)
-            return CopyFailure{from, *copied.failure()};
-        // What landed, as the clean-up will look for it.
         try {
-            written[place] = common::fingerprintOf(platform::readWholeFile(target));
+            const std::string bytes = platform::readWholeFile(source);
+            const common::Fingerprint print = common::fingerprintOf(bytes);
+            if (journal)
+                journal->announce(place, print);
+            platform::writeNewFile(target, bytes);
+            written[place] = print;
         } catch (const platform::IoFailure& failure) {
             return CopyFailure{from, failure.kind()};
         }
@@ -56,19 +61,28 @@ std::optional<CopyFailure> createAndFill(const game::PackagePaths& package,
     return std::nullopt;
 }
 
-// Deletes `path` when it is a regular file that still holds what was written
-// there under `place`.
-void deleteIfOurs(const std::string& path, const std::string& place, const WrittenFiles& written) {
-    const auto ours = written.find(place);
-    if (ours == written.end() || platform::isLinkOrSpecial(path) || !platform::fileExists(path))
+// Deletes `path` when it is a regular file that still holds one of the
+// versions announced for `place`; the temporary a whole write of it went
+// through goes whatever it holds, as only we write there.
+void deleteIfOurs(const std::string& path, const std::string& place,
+                  const AnnouncedFiles& announced) {
+    const auto [first, last] = announced.equal_range(place);
+    if (first == last)
+        return;
+    platform::removeLeftoverTemporary(path);
+    if (platform::isLinkOrSpecial(path) || !platform::fileExists(path))
         return;
     try {
-        if (common::fingerprintOf(platform::readWholeFile(path)) != ours->second)
-            return;
+        const common::Fingerprint print = common::fingerprintOf(platform::readWholeFile(path));
+        for (auto version = first; version != last; ++version) {
+            if (version->second == print) {
+                platform::deleteFile(path);
+                return;
+            }
+        }
     } catch (const platform::IoFailure&) {
         return;
     }
-    platform::deleteFile(path);
 }
 
 } // namespace
@@ -150,10 +164,22 @@ PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
     if (outcome.problem != PrepareProblem::None)
         return outcome;
 
+    // The journal names the folder before it is made, so that a run killed
+    // from here on leaves nothing the next start does not take away again.
+    // Another run holding it, or a System folder it cannot be made in, leaves
+    // the package without one, as a package was always made.
+    auto journal = std::make_shared<PackageJournal>(game.system());
+    try {
+        journal->begin(inputs.name);
+    } catch (const platform::IoFailure&) {
+        journal->finish();
+    }
+
     // Made here, or the reason it cannot be: one that appeared meanwhile is
     // the user's, and a game folder that cannot be written in is not one
     // where nothing exists.
     if (const platform::Status made = platform::makeFolder(cursor.path(inputs.name)); !made) {
+        journal->finish();
         if (made.failure() == platform::ErrorKind::AlreadyExists) {
             outcome.problem = PrepareProblem::FolderExists;
         } else {
@@ -163,26 +189,43 @@ PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
         return outcome;
     }
     const game::PackagePaths package = game.package(inputs.name);
-    if (auto failure = createAndFill(package, inputs, cursor, outcome.written)) {
-        limpiar(package, cursor, outcome.written);
+    if (auto failure = createAndFill(package, inputs, cursor, outcome.written, journal.get())) {
+        limpiar(package, cursor, outcome.written, journal.get());
         outcome.written.clear();
         outcome.problem = PrepareProblem::CopyFailed;
         outcome.copyFailure = std::move(failure);
         return outcome;
     }
     outcome.created = true;
+    if (journal->held())
+        outcome.journal = std::move(journal);
     return outcome;
 }
 
 void limpiar(const game::PackagePaths& package, platform::Cursor& cursor,
-             const WrittenFiles& written) {
-    if (cursor.enter(package.textures()))
-        deleteIfOurs(cursor.path(game::kLogo), logoPlace(), written);
-    if (cursor.enter(package.sounds()))
-        deleteIfOurs(cursor.path(game::kAudio), audioPlace(), written);
-    if (cursor.enter(package.classes())) {
+             const WrittenFiles& written, PackageJournal* journal) {
+    cleanUpAnnounced(package, cursor, AnnouncedFiles(written.begin(), written.end()));
+    if (journal)
+        journal->finish();
+}
+
+void cleanUpAnnounced(const game::PackagePaths& package, platform::Cursor& cursor,
+                      const AnnouncedFiles& announced) {
+    // A link where one of our folders was made leads to someone else's.
+    const auto enterOwn = [&cursor](const std::string& folder) {
+        return !platform::isLinkOrSpecial(folder) && cursor.enter(folder);
+    };
+    if (platform::isLinkOrSpecial(package.folder())) {
+        cursor.enter(package.base());
+        return;
+    }
+    if (enterOwn(package.textures()))
+        deleteIfOurs(cursor.path(game::kLogo), logoPlace(), announced);
+    if (enterOwn(package.sounds()))
+        deleteIfOurs(cursor.path(game::kAudio), audioPlace(), announced);
+    if (enterOwn(package.classes())) {
         for (const std::string_view source : sourceFileNames())
-            deleteIfOurs(cursor.path(source), sourcePlace(source), written);
+            deleteIfOurs(cursor.path(source), sourcePlace(source), announced);
     }
     if (cursor.enter(package.folder())) {
         platform::removeFolder(cursor.path(game::kClasses));

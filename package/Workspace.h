@@ -2,10 +2,12 @@
 
 #include "common/Fingerprint.h"
 #include "game/GamePaths.h"
+#include "package/PackageJournal.h"
 #include "platform/Cursor.h"
 #include "platform/IoFailure.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -60,6 +62,13 @@ struct PrepareOutcome {
     std::optional<CopyFailure> copyFailure;
     // The media copies made.
     WrittenFiles written;
+    // The package folder's journal, which said what was about to be made
+    // before it was: kept by whoever carries the package on (the sources and
+    // the texture are announced in it too) until limpiar() finishes it. A
+    // holder that ends without the clean-up lets it go as it stands, for the
+    // next start to settle. Empty when nothing was made, or when another run
+    // holds the journal (the package is then made without one).
+    std::shared_ptr<PackageJournal> journal;
 };
 
 // What the package's name alone stands against, in the order prepare() looks
@@ -73,8 +82,11 @@ PrepareProblem nameProblem(const game::GamePaths& game, const std::string& name)
 // folders and copies the image to Textures\logo.pcx and, when wanted, the
 // audio to Sounds\audio.wav. A BASE\NAME that exists already, under any case
 // and whatever it is, is left as it is (PrepareProblem::FolderExists): only a
-// folder this run made holds our files. A copy that fails is reported (PrepareProblem::CopyFailed)
-// and what was made goes again. The cursor ends in the last folder it entered.
+// folder this run made holds our files. The package journal in BASE\System names the folder before
+// it is made and each copy, with its bytes, before it is written; each copy is written whole under
+// a temporary name of ours and then renamed. A copy that fails is reported
+// (PrepareProblem::CopyFailed) and what was made goes again. The cursor ends in the last folder it
+// entered.
 PrepareOutcome prepare(const game::GamePaths& game, const PackageInputs& inputs,
                        platform::Cursor& cursor);
 
@@ -93,8 +105,15 @@ bool isValidPackageName(std::string_view name);
 // the folders that hold them. Links and special files are never deleted. A folder that cannot be
 // entered is skipped, never worked on from wherever the cursor stands. Ends with the cursor in the
 // game folder. The game configuration is not touched here: only the build that moved it aside puts
-// it back.
+// it back. Our temporaries beside the files of `written` go too. Last, `journal` (when given) is
+// finished: what the clean-up left is no longer ours.
 void limpiar(const game::PackagePaths& package, platform::Cursor& cursor,
-             const WrittenFiles& written);
+             const WrittenFiles& written, PackageJournal* journal = nullptr);
+
+// The same clean-up for what a package journal announced: a file goes while it holds any of the
+// versions announced for its place, and its temporary goes with it. A package folder or one of its
+// folders that is a link or a special file is not entered.
+void cleanUpAnnounced(const game::PackagePaths& package, platform::Cursor& cursor,
+                      const AnnouncedFiles& announced);
 
 } // namespace tavrin::package

@@ -2,8 +2,8 @@
 
 #include "media/PcxCheck.h"
 #include "picture/PictureConversion.h"
-#include "platform/File.h"
 #include "platform/IoFailure.h"
+#include "platform/NewFile.h"
 #include "platform/desktop/FileDialogs.h"
 #include "ui/Boxes.h"
 #include "wizard/BackgroundWork.h"
@@ -56,9 +56,9 @@ std::optional<QString> offerConversion(const QImage& picture, const QString& sou
     const std::string path = target->toStdString();
     std::vector<std::string> messages;
     try {
-        platform::OutputFile file(path);
-        file.write(*pcx);
-        file.close();
+        // Whole or not at all: a conversion stopped half way leaves no
+        // half-written file for the next run to find under that name.
+        platform::writeChosenFile(path, *pcx);
         // The new file is judged as any chosen picture is.
         messages = pcxProblemTexts(media::checkPcxFile(path));
     } catch (const platform::IoFailure& failure) {

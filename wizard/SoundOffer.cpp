@@ -2,8 +2,8 @@
 
 #include "media/SoundConversion.h"
 #include "media/WavCheck.h"
-#include "platform/File.h"
 #include "platform/IoFailure.h"
+#include "platform/NewFile.h"
 #include "platform/desktop/FileDialogs.h"
 #include "ui/Boxes.h"
 #include "wizard/BackgroundWork.h"
@@ -83,9 +83,9 @@ std::optional<QString> offerSoundConversion(const QString& source, const media::
     const std::string path = target->toStdString();
     media::WavVerdict verdict;
     try {
-        platform::OutputFile file(path);
-        file.write(greeting.wav);
-        file.close();
+        // Whole or not at all: a conversion stopped half way leaves no
+        // half-written file for the next run to find under that name.
+        platform::writeChosenFile(path, greeting.wav);
         // The new file is judged as any chosen sound is.
         verdict = media::checkWavFile(path);
     } catch (const platform::IoFailure& failure) {

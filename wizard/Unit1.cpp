@@ -362,7 +362,9 @@ void TForm1::setMemoLine(int index, const QString& text) {
 
 void TForm1::limpiar() {
     state_.limpiado = true;
-    package::limpiar(state_.game.package(toStd(packageName())), state_.cursor, state_.written);
+    package::limpiar(state_.game.package(toStd(packageName())), state_.cursor, state_.written,
+                     state_.journal.get());
+    state_.journal.reset();
 }
 
 // The handlers. Each runs to completion on the window's thread.
@@ -479,7 +481,7 @@ bool TForm1::pictureTaken() const {
 bool TForm1::fitTexture() {
     const bool fitted = guarded(boxes(), [&] {
         package::fitLogoToSize(state_.game.package(toStd(packageName())), state_.tamano_logo,
-                               state_.cursor, state_.written);
+                               state_.cursor, state_.written, state_.journal.get());
     });
     if (!fitted) {
         limpiar();
@@ -507,6 +509,7 @@ bool TForm1::preparePackage() {
     state_.creado = outcome.created;
     state_.limpiado = false;
     state_.written = outcome.written;
+    state_.journal = outcome.journal;
     return true;
 }
 
@@ -691,13 +694,16 @@ std::optional<build::BuildOutcome> TForm1::runBuild() {
     // Next in step 2 makes it.
     if ((!state_.creado || state_.limpiado) && (!preparePackage() || !fitTexture()))
         return std::nullopt;
-    const build::BuildRequest request{state_.game, toStd(packageName()), checksound->isChecked(),
-                                      state_.tamano_logo, state_.written};
+    const build::BuildRequest request{
+        state_.game,        toStd(packageName()), checksound->isChecked(),
+        state_.tamano_logo, state_.written,       state_.journal.get()};
     const std::unique_ptr<build::Tool> tool = environment_.makeTool(state_.game);
     build::BuildOutcome outcome = build::runBuild(request, state_.cursor, *tool, waitHooks());
     state_.written = outcome.written;
-    if (outcome.cleanedUp)
+    if (outcome.cleanedUp) {
         state_.limpiado = true;
+        state_.journal.reset();
+    }
     return outcome;
 }
 

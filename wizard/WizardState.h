@@ -4,6 +4,7 @@
 #include "package/Workspace.h"
 #include "platform/Cursor.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,8 @@ struct WizardState {
     bool limpiado = false; // the clean-up ran since the flags were last reset
     // What this run wrote into the package folder: all the clean-up deletes.
     package::WrittenFiles written;
+    // The package folder's journal, from the package step until the clean-up.
+    std::shared_ptr<package::PackageJournal> journal;
     // Where the file work stands, from the game folder on.
     platform::Cursor cursor;
 

@@ -8,6 +8,7 @@
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
+#include "platform/NewFile.h"
 #include "platform/Process.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
@@ -402,6 +403,38 @@ TEST_F(CommandLine, ConvertsASoundWhenAsked) {
                  game_.beside(""));
     EXPECT_EQ(ran.exitCode, 0) << ran.err;
     EXPECT_FALSE(fs::exists(converted));
+}
+
+// What a run killed in the middle left: the temporary of a conversion cut off
+// half way beside its target, and the package folder of a package step. The
+// next run of the same command converts again, makes the package and leaves
+// neither behind.
+TEST_F(CommandLine, TheNextRunSettlesWhatAKilledRunLeft) {
+    const std::string stereo = game_.beside("hola.wav").string();
+    writeFile(stereo, tavrin::testing::wavBytes(
+                          {.rate = 44100, .channels = 2, .bitsPerSample = 16, .samples = 44100}));
+    const fs::path converted = game_.beside("hola-saludo.wav");
+    writeFile(tavrin::platform::temporaryFor(converted.string()), "RIFF a medio escribir");
+    {
+        tavrin::platform::Cursor cursor(root());
+        const tavrin::package::PrepareOutcome killed = tavrin::package::prepare(
+            tavrin::game::GamePaths(root()), {kName, kPicture, stereo, true}, cursor);
+        ASSERT_TRUE(killed.created);
+        ASSERT_TRUE(killed.journal);
+    }
+    ASSERT_TRUE(fs::exists(game_.root() / kName));
+
+    const Ran ran =
+        runCli({"-j", root(), "-n", kName, "-i", kPicture, "-s", stereo, "-c"}, game_.beside(""));
+
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+    EXPECT_TRUE(tavrin::media::checkWavFile(converted.string()).accepted());
+    EXPECT_FALSE(fs::exists(tavrin::platform::temporaryFor(converted.string())));
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+    EXPECT_FALSE(fs::exists(game_.system() / std::string(tavrin::package::kPackageJournal)));
+    EXPECT_TRUE(fs::exists(game_.system() / (kName + ".u")));
+    EXPECT_EQ(readFile(configuration()), stock_);
 }
 
 // A long greeting is converted and its weight told: there is no one to ask.

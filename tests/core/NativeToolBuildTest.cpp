@@ -94,9 +94,10 @@ TEST_P(NativeToolBuild, PatchesWhatTheToolReadsAndPutsThePackageInSystem) {
         if (position == 0)
             live = readFile(folder / "UnrealTournament.ini");
     };
-    const build::BuildOutcome outcome = build::runBuild(
-        {tavrin::testing::installationIn(game_.str()), name, true, 128, prepared.written}, cursor,
-        gameTool, hooks);
+    const build::BuildOutcome outcome =
+        build::runBuild({tavrin::testing::installationIn(game_.str()), name, true, 128,
+                         prepared.written, prepared.journal.get()},
+                        cursor, gameTool, hooks);
     EXPECT_TRUE(gameTool.waitForEnd(60s));
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);

@@ -45,12 +45,14 @@ protected:
         EXPECT_EQ(outcome.problem, PrepareProblem::None);
         creado = outcome.created;
         written = outcome.written;
+        journal = outcome.journal;
     }
 
     // The clean-up with the cursor where `here` is; returns where it ends.
     std::string cleanUp(const fs::path& here) {
         cursor = tavrin::platform::Cursor(here.string());
-        limpiar(tavrin::game::PackagePaths(base.string(), "milogo"), cursor, written);
+        limpiar(tavrin::game::PackagePaths(base.string(), "milogo"), cursor, written,
+                journal.get());
         return cursor.folder();
     }
 
@@ -63,6 +65,7 @@ protected:
     PackageInputs inputs{"milogo", {}, {}, true};
     bool creado = false;
     WrittenFiles written;
+    std::shared_ptr<PackageJournal> journal;
     tavrin::platform::Cursor cursor{"/nonexistent"};
 };
 
@@ -161,7 +164,14 @@ TEST_P(CreateAndFill, MakesTheTreeAndCopiesTheMedia) {
     } else {
         EXPECT_TRUE(fs::is_empty(package / "Sounds"));
     }
-    EXPECT_TRUE(fs::is_empty(system));
+    // Only the package's journal, which names the folder and each copy with
+    // its bytes, for a start after a crash to take them away.
+    EXPECT_EQ(entries(system), std::set<std::string>{"tavrin-package.journal"});
+    PackageRecord expected{
+        "milogo", {{logoPlace(), tavrin::common::fingerprintOf(image)}}, {}, false};
+    if (inputs.withAudio)
+        expected.files.emplace(audioPlace(), tavrin::common::fingerprintOf(audio));
+    EXPECT_EQ(parsePackageJournal(readFile(system / "tavrin-package.journal")), expected);
 }
 
 std::string audioLabel(const ::testing::TestParamInfo<bool>& param) {

@@ -102,6 +102,9 @@ protected:
         // The tool's own log, when it ran, is the tool's.
         system.erase("UCC.log");
         system.erase("ucc.exe");
+        // The package's journal is there exactly while the package folder
+        // is, kept for "Compilar" again.
+        EXPECT_EQ(system.erase("tavrin-package.journal") == 1, fs::exists(game.root() / "milogo"));
         EXPECT_EQ(system, std::set<std::string>{"UnrealTournament.ini"});
         EXPECT_EQ(configuration(), userConfiguration);
     }
@@ -454,8 +457,10 @@ TEST_F(WizardBuildTest, AFileAsideNoBuildExplainsIsLeftAndNamed) {
     EXPECT_TRUE(child<QPushButton>("botoncancel")->isEnabled());
     EXPECT_EQ(readFile(game.system() / "utaux2.ini"), user);
     EXPECT_EQ(configuration(), user + "EditPackages=oldlogo\r\n");
+    // Beside them, the journal of the package folder the wizard still holds.
     EXPECT_EQ(entries(game.system()),
-              (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", "utaux2.ini"}));
+              (std::set<std::string>{"UnrealTournament.ini", "tavrin-package.journal", "ucc.exe",
+                                     "utaux2.ini"}));
 }
 
 // A crash left our patched copy live: starting the wizard puts the user's file
@@ -622,13 +627,16 @@ TEST_F(WizardBuildTest, WhenTheConfigurationCannotBeMovedAsideNothingIsTouched) 
     EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
     EXPECT_TRUE(shown("ProgressBar"));
     EXPECT_EQ(configuration(), before);
-    // Our copy went with the attempt; the folder in the way stays.
+    // Our copy went with the attempt; the folder in the way stays, and so
+    // does the journal of the package folder the wizard still holds.
     EXPECT_EQ(entries(game.system()),
-              (std::set<std::string>{"UnrealTournament.ini", "ucc.exe", "utaux2.ini"}));
+              (std::set<std::string>{"UnrealTournament.ini", "tavrin-package.journal", "ucc.exe",
+                                     "utaux2.ini"}));
 
     // Closing the window cleans the package up and leaves the configuration.
     form.reset();
     EXPECT_FALSE(fs::exists(game.root() / "milogo"));
+    EXPECT_FALSE(fs::exists(game.system() / "tavrin-package.journal"));
     EXPECT_EQ(configuration(), before);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/WholeBuild.h"
 
 #include "game/Installation.h"
+#include "package/TextureSize.h"
 #include "package/Workspace.h"
 #include "platform/Process.h"
 #include "tests/support/Files.h"
@@ -22,6 +23,10 @@ std::string prepareLogoPackage(const std::string& gameBase, const std::string& n
         package::prepare(game::GamePaths(gameBase), inputs, cursor);
     if (!prepared.created)
         throw std::runtime_error("the logo package could not be prepared in " + gameBase);
+    // A package prepared before the test, which the tests build without its
+    // journal: those about the journal hold their own.
+    if (prepared.journal)
+        prepared.journal->finish();
     return gameBase;
 }
 
@@ -49,6 +54,26 @@ build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const 
     hooks.keepAlive = keepAlive;
     return build::runBuild({installationIn(base), name, true, 128, preparedMedia(base, name)},
                            cursor, tool, hooks);
+}
+
+build::BuildOutcome runWholeSequence(const std::string& base, const std::string& name) {
+    const game::Installation installation = installationIn(base);
+    const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
+    const package::PackageInputs inputs{name, media + "imagemagick-256-colours-64.pcx",
+                                        media + "sox-mono-8-bit-22050.wav", true};
+    platform::Cursor cursor(base);
+    package::PrepareOutcome prepared = package::prepare(installation.paths(), inputs, cursor);
+    if (!prepared.created)
+        return {};
+    package::PackageJournal* const journal = prepared.journal.get();
+    const game::PackagePaths package = installation.package(name);
+    package::fitLogoToSize(package, 128, cursor, prepared.written, journal);
+    build::GameTool tool(installation.layout());
+    const build::BuildOutcome outcome = build::runBuild(
+        {installation, name, true, 128, prepared.written, journal}, cursor, tool, {});
+    if (!outcome.cleanedUp)
+        package::limpiar(package, cursor, outcome.written, journal);
+    return outcome;
 }
 
 bool buildOnce(const std::string& base, const std::string& name,

@@ -17,7 +17,8 @@ namespace tavrin::testing {
 game::Installation installationIn(const std::string& base);
 
 // The logo package `name` as "Compilar" finds it, prepared in the game folder
-// `gameBase` from the committed sample media; returns BASE.
+// `gameBase` from the committed sample media, its journal finished (the
+// package is left as one prepared without a journal); returns BASE.
 std::string prepareLogoPackage(const std::string& gameBase, const std::string& name);
 
 // What the package step wrote into BASE\NAME, read back from the media copies
@@ -31,6 +32,13 @@ package::WrittenFiles preparedMedia(const std::string& base, const std::string& 
 build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const std::string& name,
                               const std::function<void()>& whileLive = {},
                               const std::function<void()>& keepAlive = {});
+
+// The command line's whole sequence for the package `name` in BASE, from the
+// committed sample media, with the game's tool: the package step with its
+// journal, the texture made 128 pixels, the build and the clean-up a build
+// that ended early leaves to it. Returns the build's outcome (a default one
+// when the package step refused).
+build::BuildOutcome runWholeSequence(const std::string& base, const std::string& name);
 
 // The same with the game's tool; returns whether NAME.u was built.
 bool buildOnce(const std::string& base, const std::string& name,
