@@ -1,6 +1,7 @@
 #include "build/ServerLinesJournal.h"
 
 #include "build/OwnedNames.h"
+#include "common/JournalLines.h"
 
 #include <algorithm>
 
@@ -16,17 +17,6 @@ constexpr std::string_view kJournalClosing = "end";
 // Written once the copy and the new file are complete: from then on the edit
 // is finished, never undone.
 constexpr std::string_view kReady = "ready";
-
-// The journal's lines; a last line without its end was cut short and counts
-// for nothing.
-std::vector<std::string_view> journalLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -50,20 +40,18 @@ std::string serverLinesReadyLine() {
 }
 
 bool isServerLinesJournal(std::string_view text) {
-    const std::vector<std::string_view> lines = journalLines(text);
+    const std::vector<std::string_view> lines = common::completeLines(text);
     return !lines.empty() && lines[0] == kJournalHeader;
 }
 
 std::optional<ServerLinesJournal> parseServerLinesJournal(std::string_view text) {
-    const std::vector<std::string_view> lines = journalLines(text);
+    const std::vector<std::string_view> lines = common::completeLines(text);
     if (lines.size() < 7 || lines[0] != kJournalHeader || lines[6] != kJournalClosing)
         return std::nullopt;
     const auto field = [&](std::size_t at, std::string_view key) -> std::optional<std::string> {
-        const std::string_view line = lines[at];
-        if (line.size() <= key.size() || line.substr(0, key.size()) != key ||
-            line[key.size()] != ' ')
-            return std::nullopt;
-        return std::string(line.substr(key.size() + 1));
+        if (const auto value = common::keyedValue(lines[at], key))
+            return std::string(*value);
+        return std::nullopt;
     };
     ServerLinesJournal edit;
     const auto live = field(1, "live");

@@ -1,5 +1,7 @@
 #include "build/SwapJournal.h"
 
+#include "common/JournalLines.h"
+
 #include <vector>
 
 namespace tavrin::build {
@@ -11,28 +13,6 @@ using common::parseFingerprint;
 
 constexpr std::string_view kHeader = "tavrin swap journal 1";
 constexpr std::string_view kClosing = "end";
-
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        if (end == std::string_view::npos) {
-            // A last line without its end was cut short.
-            lines.emplace_back();
-            break;
-        }
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-// The value of a "key value" line, or empty when the line is another's.
-std::optional<std::string_view> valueOf(std::string_view line, std::string_view key) {
-    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ' ')
-        return std::nullopt;
-    return line.substr(key.size() + 1);
-}
 
 // "SIZE DIGEST PLACE"; a line that is not one is ignored.
 void addPackageFile(JournalEntry& entry, std::string_view text) {
@@ -77,12 +57,12 @@ std::string backupLine(const std::string& backupName) {
 }
 
 std::optional<JournalEntry> parseJournal(std::string_view text) {
-    const std::vector<std::string_view> lines = linesOf(text);
+    const std::vector<std::string_view> lines = common::completeLines(text);
     if (lines.size() < 5 || lines[0] != kHeader || lines[4] != kClosing)
         return std::nullopt;
-    const auto package = valueOf(lines[1], "package");
-    const auto live = valueOf(lines[2], "live");
-    const auto users = valueOf(lines[3], "users");
+    const auto package = common::keyedValue(lines[1], "package");
+    const auto live = common::keyedValue(lines[2], "live");
+    const auto users = common::keyedValue(lines[3], "users");
     if (!package || !live || !users)
         return std::nullopt;
     JournalEntry entry;
@@ -95,11 +75,11 @@ std::optional<JournalEntry> parseJournal(std::string_view text) {
     // A later line cut short was never acted on: what it announces comes
     // after it is on disk.
     for (std::size_t i = 5; i < lines.size(); ++i) {
-        if (const auto patched = valueOf(lines[i], "patched"))
+        if (const auto patched = common::keyedValue(lines[i], "patched"))
             entry.patched = parseFingerprint(*patched);
-        else if (const auto backup = valueOf(lines[i], "backup"))
+        else if (const auto backup = common::keyedValue(lines[i], "backup"))
             entry.backup = std::string(*backup);
-        else if (const auto file = valueOf(lines[i], "file"))
+        else if (const auto file = common::keyedValue(lines[i], "file"))
             addPackageFile(entry, *file);
     }
     return entry;

@@ -1,5 +1,6 @@
 #include "package/PackageJournal.h"
 
+#include "common/JournalLines.h"
 #include "package/Sources.h"
 #include "package/Workspace.h"
 #include "platform/Cursor.h"
@@ -15,23 +16,6 @@ namespace tavrin::package {
 namespace {
 
 constexpr std::string_view kHeader = "tavrin package journal 1";
-
-// The complete lines of a text: a last line without its end was cut short
-// and is left out.
-std::vector<std::string_view> completeLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-std::optional<std::string_view> valueOf(std::string_view line, std::string_view key) {
-    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ' ')
-        return std::nullopt;
-    return line.substr(key.size() + 1);
-}
 
 } // namespace
 
@@ -59,10 +43,10 @@ std::string packageJournalText(const PackageRecord& record) {
 }
 
 std::optional<PackageRecord> parsePackageJournal(std::string_view text) {
-    const std::vector<std::string_view> lines = completeLines(text);
+    const std::vector<std::string_view> lines = common::completeLines(text);
     if (lines.size() < 2 || lines[0] != kHeader)
         return std::nullopt;
-    const auto folder = valueOf(lines[1], "folder");
+    const auto folder = common::keyedValue(lines[1], "folder");
     if (!folder)
         return std::nullopt;
     PackageRecord record;
@@ -72,13 +56,13 @@ std::optional<PackageRecord> parsePackageJournal(std::string_view text) {
             record.placed = true;
             continue;
         }
-        if (const auto compiled = valueOf(lines[i], "compiled")) {
+        if (const auto compiled = common::keyedValue(lines[i], "compiled")) {
             if (const auto print = common::parseFingerprint(*compiled))
                 record.compiled.push_back(*print);
             continue;
         }
         // "SIZE DIGEST PLACE"; a line that is not one is ignored.
-        const auto file = valueOf(lines[i], "file");
+        const auto file = common::keyedValue(lines[i], "file");
         if (!file)
             continue;
         const auto first = file->find(' ');

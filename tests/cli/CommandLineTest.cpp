@@ -20,6 +20,7 @@
 
 #include <sndfile.h>
 #endif
+#include "tests/support/ServerStandIn.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
 #include "tests/support/WholeBuild.h"
@@ -1370,9 +1371,7 @@ TEST_F(CommandLine, CheckingMakesNoJournal) {
 // A server left running from the game folder: nothing touched, nothing
 // stopped, the same code as another build; once it has ended, the build goes.
 TEST_F(CommandLine, AGameRunningFromTheFolder) {
-    // Under the name of the native server, which is what the guard looks for.
-    const fs::path server = game_.system() / "ut-bin";
-    fs::copy_file(SERVER_STANDIN, server);
+    const fs::path server = tavrin::testing::placeServerStandIn(game_.system());
     const fs::path stop = game_.beside("stop-the-server");
     tavrin::platform::Process running;
     ASSERT_TRUE(running.start(server.string(), {stop.string()}, game_.system().string()));
@@ -1415,13 +1414,7 @@ TEST_F(CommandLine, AStartWhileTheGameRunsLeavesTheRecovery) {
     entry.users = tavrin::common::fingerprintOf(stock_);
     entry.patched = tavrin::common::fingerprintOf(patched);
     writeFile(game_.system() / "tavrin.journal", tavrin::build::journalText(entry));
-    // Under the name of the game's server, which is what the guard looks for.
-#ifdef _WIN32
-    const fs::path server = game_.system() / "UnrealTournament.exe";
-#else
-    const fs::path server = game_.system() / "ut-bin";
-#endif
-    fs::copy_file(SERVER_STANDIN, server);
+    const fs::path server = tavrin::testing::placeServerStandIn(game_.system());
     const fs::path stop = game_.beside("stop-the-server");
     tavrin::platform::Process running;
     ASSERT_TRUE(running.start(server.string(), {stop.string()}, game_.system().string()));

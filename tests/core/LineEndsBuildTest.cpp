@@ -32,25 +32,12 @@ using namespace tavrin;
 namespace support = tavrin::testing;
 using support::readFile;
 using support::TempDir;
+using support::withLineEnds;
 using support::writeFile;
 
 std::string toolPath() {
     return platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
                                                 : "System64/ucc-bin-amd64";
-}
-
-// `text` with every CR LF, CR and LF made `end`.
-std::string withLineEnds(const std::string& text, const std::string& end) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        if (text[i] == '\r' || text[i] == '\n')
-            out += end;
-        else
-            out += text[i];
-    }
-    return out;
 }
 
 // A whole build of "milogo" in a game folder whose tool reads `users`.

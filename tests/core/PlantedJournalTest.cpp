@@ -13,6 +13,7 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/ServerStandIn.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 #include "wording/RecoveryText.h"
@@ -553,13 +554,7 @@ TEST_F(StartGuard, AnotherBuildHoldsTheFolder) {
 }
 
 TEST_F(StartGuard, TheGameRunsFromItsFolder) {
-    // Under the name of the game's server, which is what the guard looks for.
-#ifdef _WIN32
-    const fs::path program = game_.system() / "UnrealTournament.exe";
-#else
-    const fs::path program = game_.system() / "ut-bin";
-#endif
-    fs::copy_file(SERVER_STANDIN, program);
+    const fs::path program = tavrin::testing::placeServerStandIn(game_.system());
     const fs::path stop = game_.beside("stop-the-server");
     platform::Process server;
     ASSERT_TRUE(server.start(program.string(), {stop.string()}, game_.system().string()));

@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 namespace build = tavrin::build;
 using tavrin::testing::GameFolder;
 using tavrin::testing::readFile;
+using tavrin::testing::withLineEnds;
 using tavrin::testing::writeFile;
 using Text = build::ServerLinesText::Result;
 using Result = build::ServerLinesOutcome::Result;
@@ -48,20 +49,6 @@ std::set<std::string> namesIn(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// `text` with every CR LF, CR and LF made `end`.
-std::string withLineEnds(const std::string& text, const std::string& end) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        if (text[i] == '\r' || text[i] == '\n')
-            out += end;
-        else
-            out += text[i];
-    }
-    return out;
 }
 
 // UTF-16LE of UTF-8 `text`, with its mark.

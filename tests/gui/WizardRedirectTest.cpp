@@ -6,6 +6,7 @@
 #include "build/Redirect.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "tests/support/ServerStandIn.h"
 #include "tests/support/WholeBuild.h"
 
 #include <chrono>
@@ -57,13 +58,7 @@ TEST_F(WizardRedirectTest, Step4OffersTheUzAndSaysWhereItGoes) {
 TEST_F(WizardRedirectTest, AGameRunningFromTheFolderHoldsTheBuildUntilItHasEnded) {
     const std::string before = readFile(game.system() / "UnrealTournament.ini");
     reachStep3();
-    // Under the name of the game's server, which is what the guard looks for.
-#ifdef _WIN32
-    const fs::path server = game.system() / "UnrealTournament.exe";
-#else
-    const fs::path server = game.system() / "ut-bin";
-#endif
-    fs::copy_file(SERVER_STANDIN, server);
+    const fs::path server = tavrin::testing::placeServerStandIn(game.system());
     const fs::path stop = game.beside("stop-the-server");
     platform::Process running;
     ASSERT_TRUE(running.start(server.string(), {stop.string()}, game.system().string()));

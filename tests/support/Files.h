@@ -20,4 +20,7 @@ std::set<std::string> entries(const std::filesystem::path& folder);
 // The lines of `text`, each without its LF or CR LF.
 std::vector<std::string> linesOf(const std::string& text);
 
+// `text` with every CR LF, lone CR and lone LF made `end`.
+std::string withLineEnds(const std::string& text, const std::string& end);
+
 } // namespace tavrin::testing
