@@ -168,9 +168,10 @@ TEST_P(WineBuild, CompilesThePackageAndGivesTheConfigurationBack) {
         if (position == 0)
             live = readFile(game / "System/UnrealTournament.ini");
     };
-    const build::BuildOutcome outcome = build::runBuild(
-        {tavrin::testing::installationIn(game.str()), name, true, 128, prepared.written}, cursor,
-        tool, hooks);
+    const build::BuildOutcome outcome =
+        build::runBuild({tavrin::testing::installationIn(game.str()), name, true, 128,
+                         prepared.written, prepared.journal.get()},
+                        cursor, tool, hooks);
     EXPECT_TRUE(tool.waitForEnd(120s));
 
     EXPECT_EQ(outcome.result, build::BuildOutcome::Result::Built);
