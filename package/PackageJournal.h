@@ -65,6 +65,9 @@ public:
     PackageJournal& operator=(const PackageJournal&) = delete;
 
     bool held() const { return file_.held(); }
+    // What it says so far, read through the lock (on Windows nothing else may
+    // read a locked file).
+    std::string contents() const { return file_.contents(); }
 
     // Before BASE\NAME is made: the journal speaks of that folder from now on.
     void begin(const std::string& name);

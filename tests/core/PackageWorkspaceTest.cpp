@@ -171,7 +171,8 @@ TEST_P(CreateAndFill, MakesTheTreeAndCopiesTheMedia) {
         "milogo", {{logoPlace(), tavrin::common::fingerprintOf(image)}}, {}, false};
     if (inputs.withAudio)
         expected.files.emplace(audioPlace(), tavrin::common::fingerprintOf(audio));
-    EXPECT_EQ(parsePackageJournal(readFile(system / "tavrin-package.journal")), expected);
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(parsePackageJournal(journal->contents()), expected);
 }
 
 std::string audioLabel(const ::testing::TestParamInfo<bool>& param) {

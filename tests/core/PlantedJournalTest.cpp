@@ -8,6 +8,7 @@
 #include "build/SwapJournal.h"
 #include "common/Fingerprint.h"
 #include "package/Workspace.h"
+#include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
 #include "platform/Process.h"
 #include "tests/support/Environment.h"
@@ -168,8 +169,11 @@ TEST_P(PlantedJournal, LeavesEveryFileOutsideAndTheGameFolderAsTheyWere) {
         EXPECT_TRUE(fs::exists(game.system() / "tavrin.journal"));
     }
     EXPECT_EQ(readFile(outside), kOutside);
+#ifndef _WIN32
+    // Windows keeps no mode of this kind: a file there is read-only or not.
     EXPECT_EQ(fs::status(outside).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
     EXPECT_EQ(snapshot(game.beside("")), outsideBefore);
     EXPECT_EQ(snapshot(game.root()), gameBefore);
 }
@@ -497,14 +501,17 @@ TEST(PlantedJournalWords, AStartWhileTheGameRunsSaysItWaits) {
     recovery.kind = Kind::GameRunning;
     recovery.runningGame.folder = "/srv/ut";
     recovery.runningGame.programs = {{4242, "/srv/ut/System64/ucc-bin-amd64"}};
-    EXPECT_EQ(tavrin::recoveryText(recovery, "/srv/ut/System64"),
-              "Una compilación anterior dejó a medias la configuración de la carpeta "
-              "/srv/ut/System64, pero no se ha arreglado ahora.\nEl juego se está ejecutando "
-              "desde la carpeta /srv/ut:\n/srv/ut/System64/ucc-bin-amd64 (proceso 4242)\nEl "
-              "juego guarda la configuración en memoria y la vuelve a escribir al salir: lo que "
-              "se cambiara ahora se perdería. No se ha tocado nada. Cierra el servidor o el juego "
-              "(tavrin no lo cierra) y vuelve a intentarlo.\nSe arreglará la próxima vez que "
-              "abras tavrin o compiles con el juego cerrado.");
+    EXPECT_EQ(
+        tavrin::recoveryText(recovery, "/srv/ut/System64"),
+        "Una compilación anterior dejó a medias la configuración de la carpeta "
+        "/srv/ut/System64, pero no se ha arreglado ahora.\nEl juego se está ejecutando "
+        "desde la carpeta " +
+            tavrin::platform::shownPath("/srv/ut") +
+            ":\n/srv/ut/System64/ucc-bin-amd64 (proceso 4242)\nEl "
+            "juego guarda la configuración en memoria y la vuelve a escribir al salir: lo que "
+            "se cambiara ahora se perdería. No se ha tocado nada. Cierra el servidor o el juego "
+            "(tavrin no lo cierra) y vuelve a intentarlo.\nSe arreglará la próxima vez que "
+            "abras tavrin o compiles con el juego cerrado.");
     // A journal another build holds is that build's own: nothing to say.
     recovery.kind = Kind::Busy;
     EXPECT_EQ(tavrin::recoveryText(recovery, "/srv/ut/System64"), "");
