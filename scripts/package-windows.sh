@@ -10,8 +10,18 @@ cd "$(dirname "$0")/.."
 scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n \
     g++-mingw-w64-x86-64-posix libjpeg62-turbo libsndfile1 libsoxr0 wine wine64 zip
 
+# The same commit gives the same zip: no link time in the programs' headers,
+# every file dated at the last commit, the members in a fixed order.
+export TZ=UTC
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+fi
+export SOURCE_DATE_EPOCH
+
 source scripts/windows-build.sh
 windows_build package-windows
+cmake -S . -B "$windows" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
+    -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp >/dev/null
 cmake --build "$windows" --target tavrin tavrin-cli -j"$(nproc)"
 
 # The program and what the build laid beside it (tavrin.runtime.txt), in a
@@ -62,5 +72,6 @@ copy_license /usr/share/doc/libsndfile1/copyright "$licenses/libsndfile.txt"
 copy_license /usr/share/doc/libsoxr0/copyright "$licenses/libsoxr.txt"
 copy_license /usr/share/doc/gcc-mingw-w64-base/copyright "$licenses/gcc-mingw-w64.txt"
 copy_license /usr/share/doc/mingw-w64-common/copyright "$licenses/mingw-w64.txt"
-(cd "$stage" && zip -q -r -X ../tavrin-windows.zip .)
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$stage" && find . -type f | LC_ALL=C sort | zip -q -X -@ ../tavrin-windows.zip)
 echo "package-windows: $windows/tavrin-windows.zip"

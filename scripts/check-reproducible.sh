@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the release twice from the checked-out commit (scripts/package-linux.sh),
+# each time from nothing in a build folder of its own (out/reproducible/a and
+# out/reproducible/b; the Windows zip's build, out/windows, is cleaned in
+# between), and checks that the artifacts are the same bytes. On a difference
+# it names the files; diffoscope (Debian's package of that name) says where
+# they differ. Further arguments go to scripts/package-linux.sh (--no-windows).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+base=out/reproducible
+rm -rf "$base"
+for run in a b; do
+    if [[ $run == b && -d out/windows ]]; then
+        cmake --build out/windows --target clean >/dev/null
+    fi
+    scripts/package-linux.sh --build-dir "$base/$run/build" --output "$base/$run/release" "$@"
+done
+
+status=0
+for artifact in "$base"/a/release/*; do
+    name=${artifact##*/}
+    if ! cmp -s "$artifact" "$base/b/release/$name"; then
+        echo "check-reproducible: $name differs between the two builds" \
+            "(diffoscope $base/a/release/$name $base/b/release/$name)" >&2
+        status=1
+    fi
+done
+if [[ $(ls "$base/a/release") != "$(ls "$base/b/release")" ]]; then
+    echo "check-reproducible: the two builds made different files" >&2
+    status=1
+fi
+# No path of the machine that built them inside the programs.
+for program in "$base"/a/build/deb/root/usr/bin/*; do
+    if strings -a "$program" | grep -q -e "$PWD" -e "$base/a"; then
+        echo "check-reproducible: ${program##*/} holds a path of the build machine" >&2
+        status=1
+    fi
+done
+if ((status == 0)); then
+    echo "check-reproducible: the same bytes twice:"
+    (cd "$base/a/release" && cat SHA256SUMS)
+fi
+exit "$status"
