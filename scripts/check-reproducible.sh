@@ -9,6 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 base=out/reproducible
 rm -rf "$base"
+# Both builds must be of one commit: one made in between changes the time inside.
+commit=$(git rev-parse HEAD)
 for run in a b; do
     if [[ $run == b && -d out/windows ]]; then
         cmake --build out/windows --target clean >/dev/null
@@ -17,6 +19,10 @@ for run in a b; do
 done
 
 status=0
+if [[ $(git rev-parse HEAD) != "$commit" ]]; then
+    echo "check-reproducible: a commit was made during the builds; run it again" >&2
+    exit 1
+fi
 for artifact in "$base"/a/release/*; do
     name=${artifact##*/}
     if ! cmp -s "$artifact" "$base/b/release/$name"; then
