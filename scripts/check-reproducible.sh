@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release twice from the checked-out commit (scripts/package-linux.sh),
 # each time from nothing in a build folder of its own (out/reproducible/a and
-# out/reproducible/b; the Windows zip's build, out/windows, is cleaned in
-# between), and checks that the artifacts are the same bytes. On a difference
+# out/reproducible/b; the Windows zip's build, out/windows, is cleaned before
+# each), and checks that the artifacts are the same bytes. On a difference
 # it names the files; diffoscope (Debian's package of that name) says where
 # they differ. Further arguments go to scripts/package-linux.sh (--no-windows).
 set -euo pipefail
@@ -12,7 +12,7 @@ rm -rf "$base"
 # Both builds must be of one commit: one made in between changes the time inside.
 commit=$(git rev-parse HEAD)
 for run in a b; do
-    if [[ $run == b && -d out/windows ]]; then
+    if [[ -d out/windows ]]; then
         cmake --build out/windows --target clean >/dev/null
     fi
     scripts/package-linux.sh --build-dir "$base/$run/build" --output "$base/$run/release" "$@"

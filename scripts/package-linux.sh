@@ -36,11 +36,14 @@ scripts/install-packages.sh dpkg-dev binutils file lintian desktop-file-utils ap
 umask 022
 export LC_ALL=C.UTF-8 TZ=UTC
 # Every time inside the artifacts is the last commit's: file times in the
-# archives, Qt's resource compiler, dpkg-deb, gzip's (none, with -n).
+# archives, dpkg-deb's, gzip's (none, with -n). What the compilers make holds
+# none, so that a build folder reused from an earlier commit gives the same
+# bytes as a fresh one: Qt's resource compiler would write the time into the
+# resources' table, and is told 0.
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 fi
-export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
+export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=0
 if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
     echo "package-linux: the work tree has changes that are not committed;" \
         "the artifacts are not those of commit $(git rev-parse --short HEAD)" >&2

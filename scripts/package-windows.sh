@@ -10,9 +10,11 @@ cd "$(dirname "$0")/.."
 scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n \
     g++-mingw-w64-x86-64-posix libjpeg62-turbo libsndfile1 libsoxr0 wine wine64 zip
 
-# The same commit gives the same zip: no link time in the programs' headers,
-# every file dated at the last commit, the members in a fixed order.
-export TZ=UTC
+# The same commit gives the same zip: no link time in the programs' headers
+# and no time in their resources (which a build folder reused from an earlier
+# commit would keep), the stripped files' headers and every member dated at
+# the last commit, the members in a fixed order.
+export TZ=UTC QT_RCC_SOURCE_DATE_OVERRIDE=0
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 fi
