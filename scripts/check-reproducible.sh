@@ -36,11 +36,21 @@ if [[ $(ls "$base/a/release") != "$(ls "$base/b/release")" ]]; then
     status=1
 fi
 # No path of the machine that built them inside the programs.
+holds_path() { strings -a | grep -e "$PWD" -e "$base/a" >/dev/null; }
 for program in "$base"/a/build/deb/root/usr/bin/*; do
-    if strings -a "$program" | grep -q -e "$PWD" -e "$base/a"; then
+    if holds_path <"$program"; then
         echo "check-reproducible: ${program##*/} holds a path of the build machine" >&2
         status=1
     fi
+done
+for zip in "$base"/a/release/*.zip; do
+    [[ -e $zip ]] || continue
+    for program in tavrin.exe tavrin-cli.exe; do
+        if unzip -p "$zip" "$program" | holds_path; then
+            echo "check-reproducible: $program holds a path of the build machine" >&2
+            status=1
+        fi
+    done
 done
 if ((status == 0)); then
     echo "check-reproducible: the same bytes twice:"

@@ -251,9 +251,10 @@ debian_release=$(. /etc/os-release && echo "$VERSION_ID ($VERSION_CODENAME)")
     done < <(LC_ALL=C sort "$build/tarball/origins")
 } >"$libraries"
 rm "$build/tarball/origins"
+title="tavrin-cli $version para Linux x86-64"
 cat >"$tree/LEEME.txt" <<EOF
-tavrin-cli $version para Linux x86-64
-=================================
+$title
+${title//?/=}
 
 tavrin-cli crea el paquete de logo de un servidor de Unreal Tournament desde la
 línea de órdenes (man ./tavrin-cli.1). Esta carpeta lleva todas las bibliotecas
