@@ -10,10 +10,10 @@ cd "$(dirname "$0")/.."
 scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n \
     g++-mingw-w64-x86-64-posix libjpeg62-turbo libsndfile1 libsoxr0 wine wine64 zip
 
-# The same commit gives the same zip: no link time in the programs' headers
-# and no time in their resources (which a build folder reused from an earlier
-# commit would keep), the stripped files' headers and every member dated at
-# the last commit, the members in a fixed order.
+# The same commit gives the same zip: no time in the programs' resources
+# (which a build folder reused from an earlier commit would keep), the
+# headers of the files strip writes dated at the last commit (strip takes
+# SOURCE_DATE_EPOCH for the link time), every member too, in a fixed order.
 export TZ=UTC QT_RCC_SOURCE_DATE_OVERRIDE=0
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
@@ -22,8 +22,6 @@ export SOURCE_DATE_EPOCH
 
 source scripts/windows-build.sh
 windows_build package-windows
-cmake -S . -B "$windows" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
-    -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp >/dev/null
 cmake --build "$windows" --target tavrin tavrin-cli -j"$(nproc)"
 
 # The program and what the build laid beside it (tavrin.runtime.txt), in a
