@@ -152,8 +152,8 @@ printf 'int main(void) { return 0; }\n' |
     cd "$work"
     # The stub uses none of its libraries' symbols, which is its purpose.
     dpkg-shlibdeps -e"$root/usr/bin/tavrin" -e"$root/usr/bin/tavrin-cli" \
-        -e loaded-by-name 2>&1 | { grep -v -e 'loaded-by-name was not linked' \
-        -e 'if loaded-by-name was not linked' -e 'should already be installed' || true; } >&2
+        -e loaded-by-name 2>&1 |
+        { grep -v -e 'if loaded-by-name was not linked' -e 'should already be installed' || true; } >&2
     normalise "$root"
     dpkg-gencontrol -ptavrin -P"$root" -O >"$root/DEBIAN/control"
 )
