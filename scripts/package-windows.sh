@@ -10,6 +10,16 @@ cd "$(dirname "$0")/.."
 scripts/install-packages.sh cmake make qt6-base-dev qt6-translations-l10n \
     g++-mingw-w64-x86-64-posix libjpeg62-turbo libsndfile1 libsoxr0 wine wine64 zip
 
+# The same commit gives the same zip: no time in the programs' resources
+# (which a build folder reused from an earlier commit would keep), the
+# headers of the files strip writes dated at the last commit (strip takes
+# SOURCE_DATE_EPOCH for the link time), every member too, in a fixed order.
+export TZ=UTC QT_RCC_SOURCE_DATE_OVERRIDE=0
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+fi
+export SOURCE_DATE_EPOCH
+
 source scripts/windows-build.sh
 windows_build package-windows
 cmake --build "$windows" --target tavrin tavrin-cli -j"$(nproc)"
@@ -62,5 +72,6 @@ copy_license /usr/share/doc/libsndfile1/copyright "$licenses/libsndfile.txt"
 copy_license /usr/share/doc/libsoxr0/copyright "$licenses/libsoxr.txt"
 copy_license /usr/share/doc/gcc-mingw-w64-base/copyright "$licenses/gcc-mingw-w64.txt"
 copy_license /usr/share/doc/mingw-w64-common/copyright "$licenses/mingw-w64.txt"
-(cd "$stage" && zip -q -r -X ../tavrin-windows.zip .)
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$stage" && find . -type f | LC_ALL=C sort | zip -q -X -@ ../tavrin-windows.zip)
 echo "package-windows: $windows/tavrin-windows.zip"
