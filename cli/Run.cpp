@@ -14,8 +14,10 @@
 #include "cli/Options.h"
 #include "game/Installation.h"
 #include "media/PcxCheck.h"
+#include "media/PictureKind.h"
 #include "media/SoundConversion.h"
 #include "media/WavCheck.h"
+#include "package/NameRule.h"
 #include "package/TextureSize.h"
 #include "package/Workspace.h"
 #include "picture/PictureConversion.h"
@@ -69,6 +71,61 @@ bool hasExtension(const std::string& path, std::string_view extension) {
     return own == extension;
 }
 
+// A file's first bytes, as many as it has up to `size`.
+std::vector<unsigned char> headOf(const std::string& path, std::size_t size) {
+    platform::InputFile file(path);
+    std::vector<unsigned char> head(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const std::size_t read = file.readSome(head.data() + got, size - got);
+        if (read == 0)
+            break;
+        got += read;
+    }
+    head.resize(got);
+    return head;
+}
+
+// What stands at the path of a picture or a sound that is not a file.
+Absence absenceOf(const std::string& path) {
+    if (platform::folderExists(path))
+        return Absence::Folder;
+    if (platform::isLinkOrSpecial(path))
+        return Absence::NotAFile;
+    return Absence::Missing;
+}
+
+// A medium that is not there: the step's own message, then the path and what
+// stands there.
+int mediumMissing(package::PrepareProblem problem, const std::string& path) {
+    package::PrepareOutcome missing;
+    missing.problem = problem;
+    say(prepareProblemText(missing));
+    say(absenceText(path, absenceOf(path)));
+    return kMediaRefused;
+}
+
+// Why the package step refused: its own message and, for a name, the rule
+// the name breaks on the line below it, before the rest of the message.
+std::string prepareRefusalText(const game::Installation& game, const std::string& name,
+                               const package::PrepareOutcome& outcome) {
+    using package::PrepareProblem;
+    const package::NameRule rule = package::brokenNameRule(name);
+    std::string line;
+    if (outcome.problem == PrepareProblem::NameTaken ||
+        outcome.problem == PrepareProblem::ReservedName) {
+        line = rule != package::NameRule::None
+                   ? nameRuleText(rule, name)
+                   : packageExistsText(platform::absolutePath(
+                         platform::resolvePath(game.paths().compiledPackage(name))));
+    } else if (outcome.problem == PrepareProblem::FolderExists) {
+        line = packageFolderExistsText(
+            platform::absolutePath(platform::resolvePath(platform::joinPath(game.base(), name))));
+    }
+    return withRuleLine(prepareProblemText(outcome, build::newVersionName(game.paths(), name)),
+                        line);
+}
+
 int stoppedBySignal() {
     return kStoppedBySignal + platform::stopSignal();
 }
@@ -116,6 +173,17 @@ bool placeConversion(const std::string& target, const std::string& bytes) {
 std::optional<int> convertSound(const Options& options, const media::WavVerdict& verdict,
                                 std::string& sound) {
     const bool otherKind = verdict.problem == media::WavProblem::NotWav;
+    // A picture given for the sound is told as one: no conversion makes a
+    // greeting of it.
+    if (otherKind && verdict.kind == media::SoundKind::None) {
+        if (const media::PictureKind picture =
+                media::pictureKindOf(headOf(sound, media::kPictureKindHeadSize));
+            picture != media::PictureKind::None) {
+            say(otherSoundText(verdict.kind));
+            say(soundIsPictureText(picture));
+            return kMediaRefused;
+        }
+    }
     if (!options.convert) {
         say(otherKind ? otherSoundText(verdict.kind) : wavProblemText(verdict.problem));
         say(wavMemoLine(verdict));
@@ -230,27 +298,26 @@ struct Media {
 // The picture and the sound as the wizard's dialogs judge them; a picture or
 // a sound the game cannot take converted when asked. An exit code when refused.
 std::optional<int> checkMedia(const Options& options, Media& media) {
-    if (!platform::fileExists(media.picture)) {
-        package::PrepareOutcome missing;
-        missing.problem = package::PrepareProblem::NoPicture;
-        say(prepareProblemText(missing));
-        return kMediaRefused;
-    }
-    if (options.sound && !platform::fileExists(media.sound)) {
-        package::PrepareOutcome missing;
-        missing.problem = package::PrepareProblem::NoSound;
-        say(prepareProblemText(missing));
-        return kMediaRefused;
-    }
+    if (!platform::fileExists(media.picture))
+        return mediumMissing(package::PrepareProblem::NoPicture, media.picture);
+    if (options.sound && !platform::fileExists(media.sound))
+        return mediumMissing(package::PrepareProblem::NoSound, media.sound);
 
-    const bool pcxName = hasExtension(media.picture, ".pcx");
+    // A PCX is judged by its header whatever its name; a file named .pcx
+    // that is none is refused as the wizard refuses it.
+    const std::vector<unsigned char> head = headOf(media.picture, media::kPictureKindHeadSize);
+    const media::PictureKind kind = media::pictureKindOf(head);
+    const bool judgedAsPcx = hasExtension(media.picture, ".pcx") || kind == media::PictureKind::Pcx;
     const media::PcxProblems problems =
-        pcxName ? media::checkPcxFile(media.picture) : media::PcxProblems{};
-    if (!pcxName || !problems.empty()) {
+        judgedAsPcx ? media::checkPcxFile(media.picture) : media::PcxProblems{};
+    if (!judgedAsPcx || !problems.empty()) {
         if (!options.convert) {
             for (const std::string& message : pcxProblemTexts(problems))
                 say(message);
             say(needsConversionText(media.picture));
+            // What the file is, when it is not the PCX its problems are about.
+            if (kind != media::PictureKind::Pcx)
+                say(pictureKindText(kind, media::soundKindOf(head), head.empty()));
             return kMediaRefused;
         }
         const LogoPcx converted = logoPcxFrom(media.picture, &platform::stopRequestFlag());
@@ -316,17 +383,9 @@ int linesExitCode(build::ServerLinesOutcome::Result result) {
     return kOtherFailure;
 }
 
-// --comprobar past the media: the name, another build, the configuration the
-// tool reads and, with --anadir-lineas, that the server's has the section the
-// lines go into.
-int checkTheRest(const Options& options, const game::Installation& game,
-                 const std::optional<std::string>& serverFile) {
-    package::PrepareOutcome named;
-    named.problem = package::nameProblem(game.paths(), options.name);
-    if (named.problem != package::PrepareProblem::None) {
-        say(prepareProblemText(named, build::newVersionName(game.paths(), options.name)));
-        return kMediaRefused;
-    }
+// Another build holding the game folder, or the game running from it: the
+// exit code, told; nothing when neither.
+std::optional<int> busyOrRunning(const game::Installation& game) {
     const std::string toolFolder = game.layout().toolFolder();
     if (platform::LockedFile::heldElsewhere(platform::joinPath(toolFolder, game::kJournal))) {
         say(busyText(platform::absolutePath(toolFolder), Retry::CommandLine));
@@ -336,6 +395,22 @@ int checkTheRest(const Options& options, const game::Installation& game,
         say(runningGameText(running));
         return kBusy;
     }
+    return std::nullopt;
+}
+
+// --comprobar past the media: the name, another build, the configuration the
+// tool reads and, with --anadir-lineas, that the server's has the section the
+// lines go into.
+int checkTheRest(const Options& options, const game::Installation& game,
+                 const std::optional<std::string>& serverFile) {
+    package::PrepareOutcome named;
+    named.problem = package::nameProblem(game.paths(), options.name);
+    if (named.problem != package::PrepareProblem::None) {
+        say(prepareRefusalText(game, options.name, named));
+        return kMediaRefused;
+    }
+    if (const std::optional<int> busy = busyOrRunning(game))
+        return *busy;
     const build::Configuration configuration(game.layout().toolFolder());
     if (configuration.exists()) {
         const build::ConfigurationCheck check =
@@ -461,7 +536,7 @@ int build(const Options& options, const game::Installation& game, const Media& m
                                         options.sound.has_value()};
     package::PrepareOutcome prepared = package::prepare(game.paths(), inputs, cursor);
     if (prepared.problem != package::PrepareProblem::None) {
-        say(prepareProblemText(prepared, build::newVersionName(game.paths(), options.name)));
+        say(prepareRefusalText(game, options.name, prepared));
         return prepared.problem == package::PrepareProblem::CopyFailed ? kOtherFailure
                                                                        : kMediaRefused;
     }
@@ -533,6 +608,50 @@ int build(const Options& options, const game::Installation& game, const Media& m
     return kSuccess;
 }
 
+// --solo-líneas: the two lines of a NAME.u built before, with nothing
+// built; the same edit, the same words and the same exit codes as after a
+// build.
+int addLinesOnly(const Options& options, const game::Installation& game) {
+    if (const package::NameRule rule = package::brokenNameRule(options.name);
+        rule != package::NameRule::None) {
+        say(nameRuleText(rule, options.name));
+        return kMediaRefused;
+    }
+    // An interrupted build's NAME.u goes with its recovery: it is no package
+    // to load.
+    if (!options.checkOnly)
+        recoverAtStart(game);
+    const std::string package = game.paths().compiledPackage(options.name);
+    if (!platform::fileExists(package)) {
+        say(noPackageForLinesText(platform::absolutePath(package)));
+        return kMediaRefused;
+    }
+    const std::variant<std::string, int> decided = serverFileFor(options, game);
+    if (const int* code = std::get_if<int>(&decided))
+        return *code;
+    const std::string& file = std::get<std::string>(decided);
+    if (options.checkOnly) {
+        if (const std::optional<int> busy = busyOrRunning(game))
+            return *busy;
+        const build::ServerLinesOutcome edit =
+            build::previewServerLines({game, file, options.name, {}});
+        if (const int code = linesExitCode(edit.result); code != kSuccess) {
+            say(edit.ioFailure ? ioFailureText(*edit.ioFailure)
+                               : serverLinesText(edit, options.name, Retry::CommandLine));
+            return code;
+        }
+        say(edit.result == build::ServerLinesOutcome::Result::AlreadyThere
+                ? serverLinesText(edit, options.name, Retry::CommandLine)
+                : linesCheckedText(options.name,
+                                   edit.configuration.empty() ? file : edit.configuration));
+        return kSuccess;
+    }
+    std::cout << serverPackagesLine(options.name) << '\n'
+              << serverActorsLine(options.name) << '\n'
+              << std::flush;
+    return addLines(options, game, file);
+}
+
 int runWith(const Options& options) {
     const std::string machine = platform::machineName();
     const game::Installation game =
@@ -544,6 +663,8 @@ int runWith(const Options& options) {
         say(noToolText(platform::absolutePath(game.base())));
         return kNoTool;
     }
+    if (options.linesOnly)
+        return addLinesOnly(options, game);
 
     // Paths on the command line are the shell's: from the working directory.
     Media media{platform::absolutePath(options.picture),

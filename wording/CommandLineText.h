@@ -1,5 +1,9 @@
 #pragma once
 
+#include "media/PictureKind.h"
+#include "media/WavCheck.h"
+#include "package/NameRule.h"
+
 #include <cstddef>
 #include <string>
 
@@ -23,6 +27,9 @@ std::string unexpectedValueProblem(const std::string& option);
 std::string extraArgumentProblem(const std::string& argument);
 std::string missingOptionProblem(const std::string& option);
 std::string badSizeProblem(const std::string& value);
+// `option` (--imagen, --uz...) asks for a build, which `linesOnly` (the
+// option as typed) does not make.
+std::string notWithLinesOnlyProblem(const std::string& option, const std::string& linesOnly);
 
 // The game folder `folder` holds no tool this machine can run.
 std::string noToolText(const std::string& folder);
@@ -35,6 +42,40 @@ std::string conversionTargetExistsText(const std::string& target);
 
 // The picture was converted into `target`.
 std::string convertedText(const std::string& target);
+
+// What is at the path of a picture or a sound that is not there as a file:
+// the line below the step's own message, naming it.
+enum class Absence {
+    Missing,  // nothing at all
+    Folder,   // a folder
+    NotAFile, // a link to nothing, or a special file
+};
+std::string absenceText(const std::string& path, Absence absence);
+
+// The line below a picture's refusal that says what the file holds, by its
+// first bytes: `picture`, or when that is none `sound`; `empty` for a file
+// with no bytes at all.
+std::string pictureKindText(media::PictureKind picture, media::SoundKind sound, bool empty);
+
+// The line below a sound's refusal when the file holds a picture.
+std::string soundIsPictureText(media::PictureKind picture);
+
+// The line below a name's refusal that says which rule `name` breaks.
+std::string nameRuleText(package::NameRule rule, const std::string& name);
+// ... or that BASE\System\NAME.u is there already (`package` its path), or
+// the folder BASE\NAME (`folder`).
+std::string packageExistsText(const std::string& package);
+std::string packageFolderExistsText(const std::string& folder);
+
+// `refusal` (the step's own message) with `rule` as its second line.
+std::string withRuleLine(const std::string& refusal, const std::string& rule);
+
+// --solo-lineas for a package that was never built: `package` is the
+// NAME.u looked for.
+std::string noPackageForLinesText(const std::string& package);
+
+// --solo-lineas --comprobar: the lines of `name` can go into `file`.
+std::string linesCheckedText(const std::string& name, const std::string& file);
 
 // The picture is not one the program can read at all.
 std::string unreadablePictureText(const std::string& picture);

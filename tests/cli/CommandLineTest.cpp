@@ -30,6 +30,7 @@
 #include "wording/MediaText.h"
 #include "wording/PictureText.h"
 #include "wording/RecoveryText.h"
+#include "wording/ServerLinesText.h"
 #include "wording/SoundText.h"
 #include "wording/WizardText.h"
 
@@ -1634,5 +1635,467 @@ INSTANTIATE_TEST_SUITE_P(Moves, PackageNotMoved,
                                            Unmovable{"AReadOnlySystemFolder", true,
                                                      tavrin::platform::ErrorKind::NoPermission}),
                          [](const auto& row) { return std::string(row.param.title); });
+
+// What the command line refuses, named: the step's own message first, then
+// the path and what stands there or what the file really is, by its first
+// bytes. "@juego" stands for the game folder, "@/" for the folder beside it
+// where the media are.
+class Refusals : public CommandLine {
+protected:
+    void SetUp() override {
+        CommandLine::SetUp();
+        QImage picture(256, 256, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor(x, y, (x * y) % 256));
+        }
+        ASSERT_TRUE(picture.save(QString::fromStdString(media("foto.png")), "PNG"));
+        ASSERT_TRUE(picture.save(QString::fromStdString(media("png.pcx")), "PNG"));
+        ASSERT_TRUE(picture.save(QString::fromStdString(media("jpeg.png")), "JPEG"));
+        ASSERT_TRUE(picture.save(QString::fromStdString(media("foto.bmp")), "BMP"));
+        writeFile(media("foto.gif"), std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14));
+        fs::copy_file(kPicture, media("pcx.png"));
+        writeFile(media("texto.png"), "no es una imagen");
+        writeFile(media("vacia.png"), "");
+        fs::create_directories(media("carpeta"));
+        fs::create_symlink(media("nada"), media("roto.png"));
+        writeFile(game_.system() / "ocupado.u", "compiled");
+        fs::create_directories(game_.root() / "Carpeta");
+    }
+
+    std::string media(const std::string& name) const { return game_.beside(name).string(); }
+
+    std::string expanded(std::string text) const {
+        for (std::size_t at; (at = text.find("@juego")) != std::string::npos;)
+            text.replace(at, 6, root());
+        for (std::size_t at; (at = text.find("@/")) != std::string::npos;)
+            text.replace(at, 2, game_.beside("").string());
+        return text;
+    }
+
+    Ran run(const std::vector<std::string>& words) const {
+        std::vector<std::string> arguments{"-j", root()};
+        for (const std::string& word : words)
+            arguments.push_back(expanded(word));
+        return runCli(arguments, game_.beside(""));
+    }
+
+    // Nothing of the game's changed.
+    void expectGameUntouched() const {
+        EXPECT_EQ(readFile(configuration()), stock_);
+        EXPECT_FALSE(fs::exists(game_.root() / kName));
+        EXPECT_FALSE(fs::exists(game_.system() / (kName + ".u")));
+        EXPECT_FALSE(fs::exists(game_.system() / "UCC.log")) << "the tool ran";
+    }
+};
+
+const std::string kNeedsConversion =
+    "La imagen @/%s no es un PCX que el juego acepte: añade --convertir para convertirla.\n";
+
+std::string needsConversion(const std::string& file) {
+    std::string text = kNeedsConversion;
+    text.replace(text.find("%s"), 2, file);
+    return text;
+}
+
+std::string wholeText(const std::vector<std::string>& messages) {
+    std::string text;
+    for (const std::string& message : messages)
+        text += message + "\n";
+    return text;
+}
+
+struct MediumRow {
+    const char* title;
+    std::vector<std::string> words; // after -j GAME -n milogo
+    int exitCode;
+    std::string err; // the whole of standard error
+    // The picture is a file named .pcx: the wizard's own messages for its
+    // header come first.
+    std::string pcxFirst;
+};
+
+class MediumRefusals : public Refusals, public ::testing::WithParamInterface<MediumRow> {};
+
+TEST_P(MediumRefusals, NameTheFileAndWhatItIs) {
+    const MediumRow& row = GetParam();
+    std::vector<std::string> words{"-n", kName};
+    words.insert(words.end(), row.words.begin(), row.words.end());
+    const Ran ran = run(words);
+    EXPECT_EQ(ran.exitCode, row.exitCode);
+    std::string err;
+    if (!row.pcxFirst.empty())
+        err = wholeText(tavrin::pcxProblemTexts(tavrin::media::checkPcxFile(media(row.pcxFirst))));
+    EXPECT_EQ(ran.err, err + expanded(row.err));
+    EXPECT_EQ(ran.out, "");
+    expectGameUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PicturesAndSounds, MediumRefusals,
+    ::testing::Values(
+        MediumRow{"APictureThatIsNotThere",
+                  {"-i", "@/nada.png"},
+                  4,
+                  "El archivo pcx indicado no existe\nNo existe @/nada.png.\n",
+                  ""},
+        MediumRow{"AFolderForThePicture",
+                  {"-i", "@/carpeta"},
+                  4,
+                  "El archivo pcx indicado no existe\n@/carpeta es una carpeta, no un archivo.\n",
+                  ""},
+        MediumRow{"ALinkToNothing",
+                  {"-i", "@/roto.png"},
+                  4,
+                  "El archivo pcx indicado no existe\n@/roto.png no es un archivo: es un enlace "
+                  "que no lleva a ninguno, o un archivo especial.\n",
+                  ""},
+        MediumRow{"ASoundThatIsNotThere",
+                  {"-i", kPicture, "-s", "@/nada.wav"},
+                  4,
+                  "El archivo wav indicado no existe\nNo existe @/nada.wav.\n",
+                  ""},
+        MediumRow{"APng",
+                  {"-i", "@/foto.png"},
+                  4,
+                  needsConversion("foto.png") + "Por sus primeros bytes, es una imagen PNG.\n",
+                  ""},
+        MediumRow{"AJpegNamedPng",
+                  {"-i", "@/jpeg.png"},
+                  4,
+                  needsConversion("jpeg.png") + "Por sus primeros bytes, es una imagen JPEG.\n",
+                  ""},
+        MediumRow{"ABmp",
+                  {"-i", "@/foto.bmp"},
+                  4,
+                  needsConversion("foto.bmp") + "Por sus primeros bytes, es una imagen BMP.\n",
+                  ""},
+        MediumRow{"AGif",
+                  {"-i", "@/foto.gif"},
+                  4,
+                  needsConversion("foto.gif") + "Por sus primeros bytes, es una imagen GIF.\n",
+                  ""},
+        MediumRow{"APngNamedPcx",
+                  {"-i", "@/png.pcx"},
+                  4,
+                  needsConversion("png.pcx") + "Por sus primeros bytes, es una imagen PNG.\n",
+                  "png.pcx"},
+        MediumRow{"ASoundForThePicture",
+                  {"-i", kSound},
+                  4,
+                  "La imagen " + kSound +
+                      " no es un PCX que el juego acepte: añade --convertir para convertirla.\n"
+                      "Por sus primeros bytes, es un sonido WAV, no una imagen: el saludo va "
+                      "con --sonido.\n",
+                  ""},
+        MediumRow{"AText",
+                  {"-i", "@/texto.png"},
+                  4,
+                  needsConversion("texto.png") +
+                      "Por sus primeros bytes, no es una imagen PCX, PNG, JPEG, GIF ni BMP.\n",
+                  ""},
+        MediumRow{"AnEmptyFile",
+                  {"-i", "@/vacia.png"},
+                  4,
+                  needsConversion("vacia.png") + "El archivo está vacío.\n",
+                  ""},
+        MediumRow{"APictureForTheSound",
+                  {"-i", kPicture, "-s", "@/foto.png"},
+                  4,
+                  "Error: el audio no es un wav!\nPor sus primeros bytes, es una imagen PNG, no un "
+                  "sonido: el logo va con --imagen.\n",
+                  ""},
+        // A PCX is taken by its header, whatever its name.
+        MediumRow{"APcxNamedPng",
+                  {"-i", "@/pcx.png", "--comprobar"},
+                  0,
+                  "Todo en orden: se puede crear milogo.u.\n",
+                  ""}),
+    [](const auto& row) { return std::string(row.param.title); });
+
+struct NameRow {
+    const char* title;
+    std::string name;
+    tavrin::package::PrepareProblem problem; // the step's own message
+    std::string rule;                        // the line below its first
+    bool checkOnly;
+};
+
+class NameRefusals : public Refusals, public ::testing::WithParamInterface<NameRow> {};
+
+TEST_P(NameRefusals, SayWhichRuleTheNameBreaks) {
+    const NameRow& row = GetParam();
+    std::vector<std::string> words{"-n", row.name, "-i", kPicture};
+    if (row.checkOnly)
+        words.push_back("--comprobar");
+    const Ran ran = run(words);
+    EXPECT_EQ(ran.exitCode, 4);
+    // A package that exists gets the step's words for a new version.
+    tavrin::package::PrepareOutcome outcome;
+    outcome.problem = row.problem;
+    const std::string own = row.name == "ocupado" ? tavrin::nameTakenText("ocupado2")
+                                                  : tavrin::prepareProblemText(outcome);
+    const std::size_t end = own.find('\n');
+    const std::string rest = end == std::string::npos ? "" : own.substr(end);
+    EXPECT_EQ(ran.err, own.substr(0, end) + "\n" + expanded(row.rule) + rest + "\n");
+    EXPECT_EQ(ran.out, "");
+    EXPECT_TRUE(fs::exists(game_.system() / "ocupado.u"));
+    expectGameUntouched();
+}
+
+using tavrin::package::PrepareProblem;
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRule, NameRefusals,
+    ::testing::Values(
+        NameRow{"ASpace", "mi logo", PrepareProblem::NameTaken,
+                "El nombre «mi logo» tiene un espacio; solo puede tener letras sin tilde ni eñe, "
+                "cifras y _.",
+                false},
+        NameRow{"SpacesAndPunctuation", "mi logo, v.2", PrepareProblem::NameTaken,
+                "El nombre «mi logo, v.2» tiene espacios, «,» y «.»; solo puede tener letras sin "
+                "tilde ni eñe, cifras y _.",
+                true},
+        NameRow{"AccentsAndEnye", "ñandú", PrepareProblem::NameTaken,
+                "El nombre «ñandú» tiene «ñ» y «ú»; solo puede tener letras sin tilde ni eñe, "
+                "cifras y _.",
+                true},
+        NameRow{"AControlCharacter", "mi\tlogo", PrepareProblem::NameTaken,
+                "El nombre «mi?logo» tiene «?»; solo puede tener letras sin tilde ni eñe, cifras "
+                "y _.",
+                true},
+        NameRow{"Blank", "   ", PrepareProblem::NameTaken,
+                "El nombre está en blanco: pon letras, cifras o _.", false},
+        NameRow{"AFirstDigit", "2logo", PrepareProblem::NameTaken,
+                "El nombre «2logo» empieza por una cifra; debe empezar por una letra o _.", true},
+        NameRow{"TooLong", std::string(64, 'a'), PrepareProblem::NameTaken,
+                "El nombre tiene 64 caracteres; puede tener 63 como mucho.", false},
+        NameRow{"AGameFolder", "maps", PrepareProblem::ReservedName,
+                "«maps» es el nombre de una carpeta del juego.", true},
+        NameRow{"ANativeToolsFolder", "SystemARM64", PrepareProblem::ReservedName,
+                "«SystemARM64» es el nombre de una carpeta del juego.", false},
+        NameRow{"ADevice", "Com1", PrepareProblem::ReservedName,
+                "«Com1» es el nombre de un dispositivo de Windows, que ningún archivo puede "
+                "tener.",
+                true},
+        NameRow{"APackageThatExists", "ocupado", PrepareProblem::NameTaken,
+                "Ya existe @juego/System/ocupado.u.", false},
+        NameRow{"APackageThatExistsChecked", "ocupado", PrepareProblem::NameTaken,
+                "Ya existe @juego/System/ocupado.u.", true},
+        NameRow{"AFolderThatExists", "carpeta", PrepareProblem::FolderExists,
+                "Ya existe la carpeta @juego/Carpeta.", false}),
+    [](const auto& row) { return std::string(row.param.title); });
+
+// --solo-líneas: the two lines of a NAME.u built before, into the server's
+// configuration, with nothing built; "@cfg" stands for the configuration.
+enum class Server { Stock, Ours, Old, OldAndOurs, NoSection };
+
+struct LinesOnlyRow {
+    const char* title;
+    std::vector<std::string> words; // after -j GAME
+    bool packageThere;              // System/milogo.u
+    Server before;
+    int exitCode;
+    bool linesOut;   // the two lines on standard output
+    std::string err; // a line of standard error
+    bool wholeError; // `err` is the whole of it
+    Server after;
+};
+
+class LinesOnly : public Refusals, public ::testing::WithParamInterface<LinesOnlyRow> {
+protected:
+    std::string text(Server server) const {
+        const std::string beacon = "ServerActors=IpDrv.UdpBeacon\r\n";
+        switch (server) {
+        case Server::Stock:
+            return stock_;
+        case Server::Ours:
+            return withLinesAfter(stock_, beacon,
+                                  "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n");
+        case Server::Old:
+            return withLinesAfter(stock_, beacon,
+                                  "ServerPackages=viejo\r\nServerActors=viejo.SplashNotify\r\n");
+        case Server::OldAndOurs:
+            return withLinesAfter(text(Server::Old), "ServerActors=viejo.SplashNotify\r\n",
+                                  "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n");
+        case Server::NoSection: {
+            std::string text = stock_;
+            text.replace(text.find("[Engine.GameEngine]"), 19, "[Engine.OtraCosa]");
+            return text;
+        }
+        }
+        return {};
+    }
+};
+
+TEST_P(LinesOnly, AddsTheLinesOfAPackageBuiltBefore) {
+    const LinesOnlyRow& row = GetParam();
+    const std::string package = "compiled before";
+    if (row.packageThere)
+        writeFile(game_.system() / (kName + ".u"), package);
+    writeFile(game_.system() / "viejo.u", "compiled");
+    writeFile(configuration(), text(row.before));
+    std::vector<std::string> words;
+    for (const std::string& word : row.words)
+        words.push_back(word == "@cfg" ? configuration().string() : word);
+    const Ran ran = run(words);
+    EXPECT_EQ(ran.exitCode, row.exitCode) << ran.err;
+    EXPECT_EQ(ran.out, row.linesOut ? serverLines() : "");
+    std::string err = expanded(row.err);
+    for (std::size_t at; (at = err.find("@cfg")) != std::string::npos;)
+        err.replace(at, 4, configuration().string());
+    if (row.wholeError) {
+        EXPECT_EQ(ran.err, err + "\n");
+    } else {
+        EXPECT_NE(("\n" + ran.err).find("\n" + err + "\n"), std::string::npos) << ran.err;
+    }
+    EXPECT_EQ(readFile(configuration()), text(row.after));
+    // Nothing was built, and the package is as it was.
+    EXPECT_FALSE(fs::exists(game_.system() / "UCC.log")) << "the tool ran";
+    EXPECT_FALSE(fs::exists(game_.root() / kName));
+    EXPECT_EQ(fs::exists(game_.system() / (kName + ".u")), row.packageThere);
+    if (row.packageThere) {
+        EXPECT_EQ(readFile(game_.system() / (kName + ".u")), package);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LinesOnly,
+    ::testing::Values(
+        LinesOnlyRow{"Adding",
+                     {"-n", kName, "--solo-lineas"},
+                     true,
+                     Server::Stock,
+                     0,
+                     true,
+                     "Se han añadido las líneas de milogo a @cfg.",
+                     false,
+                     Server::Ours},
+        LinesOnlyRow{"AccentedIntoTheFileChosen",
+                     {"-n", kName, "--solo-líneas", "--configuración", "@cfg"},
+                     true,
+                     Server::Stock,
+                     0,
+                     true,
+                     "Se han añadido las líneas de milogo a @cfg.",
+                     false,
+                     Server::Ours},
+        LinesOnlyRow{"AlreadyThere",
+                     {"-n", kName, "--solo-lineas"},
+                     true,
+                     Server::Ours,
+                     0,
+                     true,
+                     "@cfg ya tiene las dos líneas de milogo. No se ha cambiado nada.",
+                     true,
+                     Server::Ours},
+        LinesOnlyRow{"ReplacingAnotherLogo",
+                     {"-n", kName, "--solo-lineas", "--reemplazar-logo"},
+                     true,
+                     Server::Old,
+                     0,
+                     true,
+                     "Se han quitado las de viejo; su paquete sigue en la carpeta System.",
+                     false,
+                     Server::Ours},
+        LinesOnlyRow{"BesideAnotherLogo",
+                     {"-n", kName, "--solo-lineas"},
+                     true,
+                     Server::Old,
+                     0,
+                     true,
+                     "Tu servidor sigue cargando también viejo; con --reemplazar-logo sus líneas "
+                     "se sustituyen por las nuevas.",
+                     false,
+                     Server::OldAndOurs},
+        LinesOnlyRow{"NoSection",
+                     {"-n", kName, "--solo-lineas"},
+                     true,
+                     Server::NoSection,
+                     5,
+                     true,
+                     "@cfg no tiene la sección [Engine.GameEngine], así que no se sabe dónde van "
+                     "las líneas. No se ha cambiado nada: comprueba que es la configuración de "
+                     "tu servidor.",
+                     true,
+                     Server::NoSection},
+        LinesOnlyRow{"NoPackage",
+                     {"-n", kName, "--solo-lineas"},
+                     false,
+                     Server::Stock,
+                     4,
+                     false,
+                     "No existe @juego/System/milogo.u: --solo-líneas añade las líneas de un "
+                     "paquete ya compilado. Compílalo antes, sin --solo-líneas.",
+                     true,
+                     Server::Stock},
+        LinesOnlyRow{"ANameThatBreaksARule",
+                     {"-n", "mi logo", "--solo-lineas"},
+                     false,
+                     Server::Stock,
+                     4,
+                     false,
+                     "El nombre «mi logo» tiene un espacio; solo puede tener letras sin tilde ni "
+                     "eñe, cifras y _.",
+                     true,
+                     Server::Stock},
+        LinesOnlyRow{"WithAPicture",
+                     {"-n", kName, "--solo-lineas", "-i", kPicture},
+                     true,
+                     Server::Stock,
+                     2,
+                     false,
+                     "tavrin-cli: la opción -i no va con --solo-lineas, que no compila\nPrueba "
+                     "«tavrin-cli --help» para más información.",
+                     true,
+                     Server::Stock},
+        LinesOnlyRow{"Checking",
+                     {"-n", kName, "--solo-lineas", "--comprobar"},
+                     true,
+                     Server::Stock,
+                     0,
+                     false,
+                     "Todo en orden: se pueden añadir las líneas de milogo a @cfg.",
+                     true,
+                     Server::Stock},
+        LinesOnlyRow{"CheckingAlreadyThere",
+                     {"-n", kName, "--solo-líneas", "--comprobar"},
+                     true,
+                     Server::Ours,
+                     0,
+                     false,
+                     "@cfg ya tiene las dos líneas de milogo. No se ha cambiado nada.",
+                     true,
+                     Server::Ours},
+        LinesOnlyRow{"CheckingNoSection",
+                     {"-n", kName, "--solo-lineas", "--comprobar"},
+                     true,
+                     Server::NoSection,
+                     5,
+                     false,
+                     "@cfg no tiene la sección [Engine.GameEngine], así que no se sabe dónde van "
+                     "las líneas. No se ha cambiado nada: comprueba que es la configuración de "
+                     "tu servidor.",
+                     true,
+                     Server::NoSection},
+        LinesOnlyRow{"CheckingNoPackage",
+                     {"-n", kName, "--solo-lineas", "--comprobar"},
+                     false,
+                     Server::Stock,
+                     4,
+                     false,
+                     "No existe @juego/System/milogo.u: --solo-líneas añade las líneas de un "
+                     "paquete ya compilado. Compílalo antes, sin --solo-líneas.",
+                     true,
+                     Server::Stock}),
+    [](const auto& row) { return std::string(row.param.title); });
+
+// The size spelled as Spanish spells it draws the logo at that size.
+TEST_F(CommandLine, TakesTheSizeWithItsEnye) {
+    const Ran ran =
+        runCli({"-j", root(), "-n", kName, "-i", kPicture, "--tamaño=128"}, game_.beside(""));
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.out, serverLines());
+}
 
 } // namespace
