@@ -172,6 +172,24 @@ bool folderExists(std::string_view path) {
     return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
+std::vector<std::string> folderNames(std::string_view folder) {
+    std::vector<std::string> names;
+    const std::string native = resolvePath(folder);
+    DIR* dir = ::opendir(native.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        struct stat info {};
+        if (name != "." && name != ".." &&
+            ::stat((native + "/" + std::string(name)).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 Status copyFile(std::string_view from, std::string_view to) {
     const auto failed = [](int error) { return Status(posix::errorKindOf(error)); };
     const int in = ::open(resolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);
