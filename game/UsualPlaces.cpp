@@ -38,8 +38,12 @@ std::vector<std::string> usualGameFolders(const std::string& home, const std::st
         if (top.empty())
             continue;
         for (std::string& folder : foldersOf(place, top)) {
+            // Steam's two folders are often one, through a link.
+            const auto sameAsThis = [&folder](const std::string& other) {
+                return platform::sameFolder(folder, other);
+            };
             if (!platform::folderExists(folder) ||
-                std::find(found.begin(), found.end(), folder) != found.end())
+                std::any_of(found.begin(), found.end(), sameAsThis))
                 continue;
             if (Installation::probe(folder, machine).hasTool())
                 found.push_back(std::move(folder));

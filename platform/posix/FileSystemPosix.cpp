@@ -190,6 +190,14 @@ std::vector<std::string> folderNames(std::string_view folder) {
     return names;
 }
 
+bool sameFolder(std::string_view a, std::string_view b) {
+    struct stat first {};
+    struct stat second {};
+    return statOf(a, first) && statOf(b, second) && S_ISDIR(first.st_mode) &&
+           S_ISDIR(second.st_mode) && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 Status copyFile(std::string_view from, std::string_view to) {
     const auto failed = [](int error) { return Status(posix::errorKindOf(error)); };
     const int in = ::open(resolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);

@@ -128,6 +128,10 @@ std::vector<std::string> folderNames(std::string_view folder) {
     return names;
 }
 
+bool sameFolder(std::string_view a, std::string_view b) {
+    return folderExists(a) && folderExists(b) && sameEntry(nativePath(a), nativePath(b));
+}
+
 Status copyFile(std::string_view from, std::string_view to) {
     // A link at the target is turned down before the copy, which would
     // otherwise write where it points.
