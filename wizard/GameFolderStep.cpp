@@ -17,6 +17,28 @@
 
 namespace tavrin {
 
+namespace {
+
+// A folder as the line shows it: wrapped only after a separator, never at a
+// space or a hyphen inside a name, so that no name is cut in two.
+std::string keptWhole(const std::string& folder) {
+    std::string kept;
+    for (const char c : folder) {
+        if (c == ' ') {
+            kept += "\xC2\xA0"; // a space that does not break
+            continue;
+        }
+        kept += c;
+        if (c == '/' || c == '\\')
+            kept += "\xE2\x80\x8B"; // a place to break that shows nothing
+        else if (c == '-')
+            kept += "\xE2\x81\xA0"; // no break after it
+    }
+    return kept;
+}
+
+} // namespace
+
 void TForm1::createGameFolderControls() {
     // Below step 1's last text; wrapped, as it names a whole folder.
     LabelCarpeta = new QLabel(GroupBox1);
@@ -24,7 +46,6 @@ void TForm1::createGameFolderControls() {
     LabelCarpeta->setTextFormat(Qt::PlainText);
     LabelCarpeta->setWordWrap(true);
     LabelCarpeta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LabelCarpeta->setGeometry(32, 188, 449, 70);
     LabelCarpeta->hide();
     // In the row of the window's buttons, where step 4 offers its redirect
     // file.
@@ -48,13 +69,18 @@ void TForm1::showGameFolder() {
     if (!offered)
         return;
     GameFolderFacts facts;
-    facts.folder = platform::absolutePath(state_.game.base());
+    facts.folder = keptWhole(platform::absolutePath(state_.game.base()));
     facts.hasTool = state_.game.hasTool();
     facts.chosen = state_.gameChosen;
     if (!state_.gameChosen && !state_.usualFolders.empty())
         facts.others = state_.usualFolders.size() - 1;
-    facts.refused = refusedFolder_;
+    if (!refusedFolder_.empty())
+        facts.refused = keptWhole(refusedFolder_);
     LabelCarpeta->setText(QString::fromStdString(gameFolderText(facts)));
+    // Right below the last text, which is blank without a tool: the reason
+    // then has the room of both.
+    const int top = state_.game.hasTool() ? 188 : 168;
+    LabelCarpeta->setGeometry(32, top, 449, 258 - top);
 }
 
 void TForm1::elegircarpeta() {

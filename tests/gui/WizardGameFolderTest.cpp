@@ -27,6 +27,25 @@ std::string asShown(const fs::path& folder) {
     return platform::absolutePath(folder.string());
 }
 
+// The same in the line below step 1's texts, where a folder breaks only after
+// a separator: spaces that do not break, a zero-width space after each
+// separator, a word joiner after each hyphen.
+std::string inLine(const fs::path& folder) {
+    std::string kept;
+    for (const char c : asShown(folder)) {
+        if (c == ' ') {
+            kept += "\xC2\xA0";
+            continue;
+        }
+        kept += c;
+        if (c == '/' || c == '\\')
+            kept += "\xE2\x80\x8B";
+        else if (c == '-')
+            kept += "\xE2\x81\xA0";
+    }
+    return kept;
+}
+
 // The wizard started from the desktop's menu: neither in a game folder nor
 // started from one, with the usual places in a home folder of the test's.
 class WizardGameFolder : public WizardFixture {
@@ -64,7 +83,9 @@ protected:
     TempDir nowhere;
     TempDir home;
     fs::path serverfiles = home / "serverfiles";
-    fs::path wineGame = home / ".wine" / "drive_c" / "UnrealTournament";
+    // With spaces in its name, as Steam names the game's folder.
+    fs::path steamGame =
+        home / ".local" / "share" / "Steam" / "steamapps" / "common" / "Unreal Tournament";
 };
 
 // Where the program is or was started, step 1 says what it always said, and
@@ -91,7 +112,7 @@ TEST_F(WizardGameFolder, NoneFoundSaysWhereItLookedAndWhatIsMissing) {
     EXPECT_EQ(text("Label4"), QStringLiteral(" "));
     EXPECT_TRUE(shown("LabelCarpeta"));
     EXPECT_EQ(folderLine().toStdString(),
-              "No se encuentra la herramienta del juego en " + asShown(nowhere.path()) +
+              "No se encuentra la herramienta del juego en " + inLine(nowhere.path()) +
                   ", ni junto a este programa ni donde se suele instalar el juego. La carpeta "
                   "del juego " +
                   kRequirement);
@@ -103,22 +124,22 @@ TEST_F(WizardGameFolder, NoneFoundSaysWhereItLookedAndWhatIsMissing) {
 
 TEST_F(WizardGameFolder, SeveralFoundTheFirstIsUsedAndAnotherCanBeChosen) {
     installGame(serverfiles);
-    installGame(wineGame);
+    installGame(steamGame);
     start();
 
     EXPECT_EQ(text("Label4"), kToolFound);
     EXPECT_EQ(folderLine().toStdString(),
-              "Se usa la carpeta del juego " + asShown(serverfiles) +
+              "Se usa la carpeta del juego " + inLine(serverfiles) +
                   ". Hay otra instalación del juego: puedes elegir su carpeta.");
     EXPECT_TRUE(child<QPushButton>("botonsig")->isEnabled());
     EXPECT_TRUE(shown("botoncarpeta"));
 
-    choose(wineGame);
+    choose(steamGame);
 
     EXPECT_EQ(dialogs.lastFolderTitle, QStringLiteral("Elegir carpeta del juego"));
     EXPECT_EQ(dialogs.lastFolderStart.toStdString(), asShown(serverfiles));
-    EXPECT_EQ(folderLine().toStdString(), "Se usa la carpeta del juego " + asShown(wineGame) + ".");
-    EXPECT_EQ(state->game.base(), asShown(wineGame));
+    EXPECT_EQ(folderLine().toStdString(), "Se usa la carpeta del juego " + inLine(steamGame) + ".");
+    EXPECT_EQ(state->game.base(), asShown(steamGame));
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
 }
 
@@ -203,13 +224,13 @@ TEST_P(WizardGameFolderChoice, LeavesTheFolderAndSaysWhich) {
     if (GetParam().answer == Answer::Cancel)
         line = before.toStdString();
     else if (GetParam().answer == Answer::Game)
-        line = "Se usa la carpeta del juego " + asShown(answer) + ".";
+        line = "Se usa la carpeta del juego " + inLine(answer) + ".";
     else if (GetParam().start == Start::NoneFound)
         line =
-            "No se encuentra la herramienta del juego en " + asShown(answer) + ": " + kRequirement;
+            "No se encuentra la herramienta del juego en " + inLine(answer) + ": " + kRequirement;
     else
-        line = "No se encuentra la herramienta del juego en " + asShown(answer) + ": " +
-               kRequirement + " Se sigue usando la carpeta del juego " + asShown(serverfiles) + ".";
+        line = "No se encuentra la herramienta del juego en " + inLine(answer) + ": " +
+               kRequirement + " Se sigue usando la carpeta del juego " + inLine(serverfiles) + ".";
     EXPECT_EQ(folderLine().toStdString(), line);
     EXPECT_EQ(dialogs.folderOpenings, 1);
     EXPECT_TRUE(shown("botoncarpeta")) << "another try is always offered in step 1";
