@@ -2,10 +2,16 @@
 #include "game/UsualPlaces.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/desktop/FileDialogs.h"
+#include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,7 +56,11 @@ std::string inLine(const fs::path& folder) {
 // started from one, with the usual places in a home folder of the test's.
 class WizardGameFolder : public WizardFixture {
 protected:
-    void SetUp() override { fs::current_path(nowhere.path()); }
+    // The user's home is the test's, for the search and for the wizard.
+    void SetUp() override {
+        fs::current_path(nowhere.path());
+        setVariable("HOME", home.str().c_str());
+    }
 
     // The stand-in tool in `folder`, as a game installed there.
     static void installGame(const fs::path& folder) {
@@ -81,6 +91,7 @@ protected:
     }
 
     TempDir nowhere;
+    VariableGuard homeVariable{"HOME"};
     TempDir home;
     fs::path serverfiles = home / "serverfiles";
     // With spaces in its name, as Steam names the game's folder.
@@ -184,6 +195,40 @@ TEST_F(WizardGameFolder, AChosenFolderIsSettledAsAtStartUp) {
     EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), user);
     EXPECT_FALSE(fs::exists(game.system() / "utaux2.ini"));
 }
+
+#ifndef _WIN32
+// The real dialog, as a person meets it: it opens where the game folder
+// would be looked for and takes a folder, not a file.
+TEST_F(WizardGameFolder, TheRealDialogChoosesAFolder) {
+    fileDialogs = desktop::systemFileDialogs();
+    start();
+    QPointer<QFileDialog> dialog;
+    QString title;
+    QString openedIn;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QTimer::singleShot(0, form.get(), [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 10000));
+        dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        title = dialog->windowTitle();
+        openedIn = dialog->directory().absolutePath();
+        mode = dialog->fileMode();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(game.rootString()));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    click("botoncarpeta");
+
+    EXPECT_EQ(dialog, nullptr) << "the dialog is gone once it closed";
+    EXPECT_EQ(title, QStringLiteral("Elegir carpeta del juego"));
+    EXPECT_EQ(openedIn.toStdString(), asShown(home.path()))
+        << "with no game found, it opens in the home folder";
+    EXPECT_EQ(mode, QFileDialog::Directory);
+    EXPECT_EQ(state->game.base(), asShown(game.root()));
+    EXPECT_TRUE(child<QPushButton>("botonsig")->isEnabled());
+}
+#endif
 
 // What a choice in the dialog leaves: the folder used, Next, and the line.
 enum class Start { NoneFound, OneFound };
