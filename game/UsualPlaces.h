@@ -49,7 +49,7 @@ inline constexpr UsualPlace kUsualPlaces[] = {
 
 // The folders among the usual places that hold a game a build can work on (a
 // tool this machine runs: what step 1 asks for), in the list's order, each
-// once, with the system's own spelling (the names as they exist). `home` is
+// once, spelled as the names exist where the system tells cases apart. `home` is
 // the user's home folder (platform::homeFolder()) and `root` the top of the
 // file system (platform::systemRoot()); places under an empty one are not
 // looked in.

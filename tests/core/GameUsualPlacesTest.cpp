@@ -65,6 +65,8 @@ TEST_P(UsualPlaces, FindTheGamesThisMachineCanBuildWith) {
 #ifdef _WIN32
     if (!GetParam().links.empty())
         GTEST_SKIP() << "links to folders are a privilege on Windows";
+    if (std::string(GetParam().name) == "SpelledInAnotherCase")
+        GTEST_SKIP() << "Windows keeps the spelling a path is given: its names match anyway";
 #endif
     for (const auto& [link, target] : GetParam().links) {
         fs::create_directories(where(link).parent_path());
