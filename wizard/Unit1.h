@@ -48,8 +48,8 @@ struct WizardEnvironment {
     std::function<std::unique_ptr<build::Tool>(const game::Installation& game)> makeTool;
     // The messages and questions.
     std::shared_ptr<Boxes> boxes;
-    // The picture's and the sound's open dialogs, and the save dialog of a
-    // converted picture.
+    // The picture's and the sound's open dialogs, the save dialog of a
+    // converted picture, and step 1's choice of the game folder.
     std::shared_ptr<desktop::FileDialogs> fileDialogs;
     // The clock the build's waits are measured against; empty: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> now;
