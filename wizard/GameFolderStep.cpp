@@ -20,7 +20,7 @@ namespace tavrin {
 namespace {
 
 // A folder as the line shows it: wrapped only after a separator, never at a
-// space or a hyphen inside a name, so that no name is cut in two.
+// space inside a name, so that no name is cut in two.
 std::string keptWhole(const std::string& folder) {
     std::string kept;
     for (const char c : folder) {
@@ -31,10 +31,20 @@ std::string keptWhole(const std::string& folder) {
         kept += c;
         if (c == '/' || c == '\\')
             kept += "\xE2\x80\x8B"; // a place to break that shows nothing
-        else if (c == '-')
-            kept += "\xE2\x81\xA0"; // no break after it
     }
     return kept;
+}
+
+// No line of it breaks after a hyphen, which only ever stands inside a name
+// here: a folder's or a tool's (ucc-bin-amd64).
+std::string joinedAtHyphens(const std::string& text) {
+    std::string joined;
+    for (const char c : text) {
+        joined += c;
+        if (c == '-')
+            joined += "\xE2\x81\xA0"; // a word joiner
+    }
+    return joined;
 }
 
 } // namespace
@@ -76,7 +86,7 @@ void TForm1::showGameFolder() {
         facts.others = state_.usualFolders.size() - 1;
     if (!refusedFolder_.empty())
         facts.refused = keptWhole(refusedFolder_);
-    LabelCarpeta->setText(QString::fromStdString(gameFolderText(facts)));
+    LabelCarpeta->setText(QString::fromStdString(joinedAtHyphens(gameFolderText(facts))));
     // Right below the last text, which is blank without a tool: the reason
     // then has the room of both.
     const int top = state_.game.hasTool() ? 188 : 168;

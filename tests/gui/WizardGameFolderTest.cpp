@@ -35,7 +35,7 @@ std::string asShown(const fs::path& folder) {
 
 // The same in the line below step 1's texts, where a folder breaks only after
 // a separator: spaces that do not break, a zero-width space after each
-// separator, a word joiner after each hyphen.
+// separator.
 std::string inLine(const fs::path& folder) {
     std::string kept;
     for (const char c : asShown(folder)) {
@@ -46,10 +46,19 @@ std::string inLine(const fs::path& folder) {
         kept += c;
         if (c == '/' || c == '\\')
             kept += "\xE2\x80\x8B";
-        else if (c == '-')
-            kept += "\xE2\x81\xA0";
     }
     return kept;
+}
+
+// The line as step 1 shows it: nothing in it breaks after a hyphen.
+std::string shownLine(const std::string& text) {
+    std::string joined;
+    for (const char c : text) {
+        joined += c;
+        if (c == '-')
+            joined += "\xE2\x81\xA0";
+    }
+    return joined;
 }
 
 // The wizard started from the desktop's menu: neither in a game folder nor
@@ -81,7 +90,7 @@ protected:
         return *form;
     }
 
-    QString folderLine() const { return text("LabelCarpeta"); }
+    std::string folderLine() const { return text("LabelCarpeta").toStdString(); }
 
     void choose(const std::optional<fs::path>& folder) {
         dialogs.answerNextFolder(
@@ -122,11 +131,11 @@ TEST_F(WizardGameFolder, NoneFoundSaysWhereItLookedAndWhatIsMissing) {
     EXPECT_EQ(text("Label3"), QStringLiteral("tener también la carpeta \\system\\ , entre otras."));
     EXPECT_EQ(text("Label4"), QStringLiteral(" "));
     EXPECT_TRUE(shown("LabelCarpeta"));
-    EXPECT_EQ(folderLine().toStdString(),
-              "No se encuentra la herramienta del juego en " + inLine(nowhere.path()) +
-                  ", ni junto a este programa ni donde se suele instalar el juego. La carpeta "
-                  "del juego " +
-                  kRequirement);
+    EXPECT_EQ(folderLine(),
+              shownLine("No se encuentra la herramienta del juego en " + inLine(nowhere.path()) +
+                        ", ni junto a este programa ni donde se suele instalar el juego. La "
+                        "carpeta del juego " +
+                        kRequirement));
     EXPECT_FALSE(child<QPushButton>("botonsig")->isEnabled());
     EXPECT_TRUE(shown("botoncarpeta"));
     EXPECT_EQ(child<QPushButton>("botoncarpeta")->text(), kChooser);
@@ -139,9 +148,9 @@ TEST_F(WizardGameFolder, SeveralFoundTheFirstIsUsedAndAnotherCanBeChosen) {
     start();
 
     EXPECT_EQ(text("Label4"), kToolFound);
-    EXPECT_EQ(folderLine().toStdString(),
-              "Se usa la carpeta del juego " + inLine(serverfiles) +
-                  ". Hay otra instalación del juego: puedes elegir su carpeta.");
+    EXPECT_EQ(folderLine(),
+              shownLine("Se usa la carpeta del juego " + inLine(serverfiles) +
+                        ". Hay otra instalación del juego: puedes elegir su carpeta."));
     EXPECT_TRUE(child<QPushButton>("botonsig")->isEnabled());
     EXPECT_TRUE(shown("botoncarpeta"));
 
@@ -149,7 +158,7 @@ TEST_F(WizardGameFolder, SeveralFoundTheFirstIsUsedAndAnotherCanBeChosen) {
 
     EXPECT_EQ(dialogs.lastFolderTitle, QStringLiteral("Elegir carpeta del juego"));
     EXPECT_EQ(dialogs.lastFolderStart.toStdString(), asShown(serverfiles));
-    EXPECT_EQ(folderLine().toStdString(), "Se usa la carpeta del juego " + inLine(steamGame) + ".");
+    EXPECT_EQ(folderLine(), shownLine("Se usa la carpeta del juego " + inLine(steamGame) + "."));
     EXPECT_EQ(state->game.base(), asShown(steamGame));
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
 }
@@ -255,7 +264,7 @@ TEST_P(WizardGameFolderChoice, LeavesTheFolderAndSaysWhich) {
         installGame(serverfiles);
     TempDir empty;
     start();
-    const QString before = folderLine();
+    const std::string before = folderLine();
     const fs::path answer = GetParam().answer == Answer::Game ? game.root() : empty.path();
 
     choose(GetParam().answer == Answer::Cancel ? std::nullopt : std::optional<fs::path>(answer));
@@ -267,7 +276,7 @@ TEST_P(WizardGameFolderChoice, LeavesTheFolderAndSaysWhich) {
     EXPECT_EQ(text("Label4"), GetParam().nextEnabled ? kToolFound : QStringLiteral(" "));
     std::string line;
     if (GetParam().answer == Answer::Cancel)
-        line = before.toStdString();
+        line = before;
     else if (GetParam().answer == Answer::Game)
         line = "Se usa la carpeta del juego " + inLine(answer) + ".";
     else if (GetParam().start == Start::NoneFound)
@@ -276,7 +285,7 @@ TEST_P(WizardGameFolderChoice, LeavesTheFolderAndSaysWhich) {
     else
         line = "No se encuentra la herramienta del juego en " + inLine(answer) + ": " +
                kRequirement + " Se sigue usando la carpeta del juego " + inLine(serverfiles) + ".";
-    EXPECT_EQ(folderLine().toStdString(), line);
+    EXPECT_EQ(folderLine(), GetParam().answer == Answer::Cancel ? line : shownLine(line));
     EXPECT_EQ(dialogs.folderOpenings, 1);
     EXPECT_TRUE(shown("botoncarpeta")) << "another try is always offered in step 1";
 }
