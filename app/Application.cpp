@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "game/Installation.h"
+#include "game/UsualPlaces.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "windows/Unit2.h"
@@ -63,9 +63,11 @@ int runApplication(int argc, char* argv[]) {
     prepareApplication(application, translator);
 
     // The state the wizard's steps share lives as long as the run; the game
-    // folder it works on is decided here, once.
-    WizardState state(game::locateInstallation(
-        platform::executableDirectory(), platform::currentDirectory(), platform::machineName()));
+    // folder it works on is looked for here, once, and step 1 lets the user
+    // choose another when it was not where the program is or was started.
+    WizardState state(game::searchGameFolder(platform::executableDirectory(),
+                                             platform::currentDirectory(), platform::homeFolder(),
+                                             platform::systemRoot(), platform::machineName()));
     // The first window created is the main window. The About window and the
     // size chooser are made when they first open: nothing runs or is loaded
     // for a window nobody may ever see.

@@ -76,6 +76,12 @@ std::string absolutePath(std::string_view path);
 // True only for an existing file; a folder of that name counts as missing.
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
+// The names of the folders in `folder` (a link to a folder counts as one),
+// sorted; none when it cannot be read.
+std::vector<std::string> folderNames(std::string_view folder);
+// Whether two paths lead to one existing folder, through links or spelled
+// differently.
+bool sameFolder(std::string_view a, std::string_view b);
 
 // Copies a file, replacing the target when it is a regular file; a link or a
 // special file there is neither followed nor touched (UnexpectedLink). Says

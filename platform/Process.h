@@ -30,6 +30,11 @@ std::string machineName();
 // there is none or on Windows.
 std::string homeFolder();
 
+// The top of the file system, under which Linux's conventions place
+// software installed for every user (/usr/local/games, /opt); empty on
+// Windows, whose drives have no such places.
+std::string systemRoot();
+
 // A program started by the wizard. Its standard input is at end of file, so a
 // question it asks can never hang a build; its output goes where ours goes.
 // On Windows it runs in a console of its own, never in ours.

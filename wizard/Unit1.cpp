@@ -257,9 +257,11 @@ void TForm1::createControls() {
     setTabOrder(checksound, botonsig);
     setTabOrder(botonsig, botoncancel);
 
+    createGameFolderControls();
+
     auto* const enter = new EnterPressesTheButton(this);
     for (QPushButton* button :
-         {Button1, compilar, botonlineas, Button2, botonsig, botoncancel, botonuz})
+         {Button1, compilar, botonlineas, Button2, botonsig, botoncancel, botonuz, botoncarpeta})
         button->installEventFilter(enter);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::dialogoabrir);
@@ -270,6 +272,7 @@ void TForm1::createControls() {
     connect(botonsig, &QPushButton::clicked, this, &TForm1::actualizarestado);
     connect(botoncancel, &QPushButton::clicked, this, &TForm1::cancelar);
     connect(botonuz, &QPushButton::clicked, this, &TForm1::crearuz);
+    connect(botoncarpeta, &QPushButton::clicked, this, &TForm1::elegircarpeta);
     connect(OpenDialog1, &OpenDialog::shown, this, &TForm1::setproperties1);
     connect(OpenDialog1, &OpenDialog::canClose, this, &TForm1::pillarruta);
     connect(OpenDialog2, &OpenDialog::shown, this, &TForm1::setproperties2);
@@ -423,6 +426,10 @@ bool TForm1::carryOut(Effect effect) {
 
 void TForm1::showStep(Screen screen) {
     showScreen(stepScreen(screen));
+    // The game folder is the run's once step 2 is reached.
+    if (screen == Screen::Step2)
+        state_.gameSettled = true;
+    showGameFolder();
     botonlineas->setVisible(screen == Screen::Step4);
     botonlineas->setEnabled(true);
     if (screen == Screen::Step4)

@@ -48,8 +48,8 @@ struct WizardEnvironment {
     std::function<std::unique_ptr<build::Tool>(const game::Installation& game)> makeTool;
     // The messages and questions.
     std::shared_ptr<Boxes> boxes;
-    // The picture's and the sound's open dialogs, and the save dialog of a
-    // converted picture.
+    // The picture's and the sound's open dialogs, the save dialog of a
+    // converted picture, and step 1's choice of the game folder.
     std::shared_ptr<desktop::FileDialogs> fileDialogs;
     // The clock the build's waits are measured against; empty: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> now;
@@ -86,6 +86,9 @@ public Q_SLOTS:
     // Step 4's "Añadir líneas": the two lines into the server's
     // configuration, once the user has said which file.
     void anadirlineas();
+    // Step 1's "Elegir carpeta del juego...": the game folder the user
+    // chooses instead of the one found, when it holds the game's tool.
+    void elegircarpeta();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -93,6 +96,11 @@ protected:
 
 private:
     void createControls();
+    // Step 1's line about the game folder and its chooser, made with the
+    // controls and shown when the folder was not found where the program is
+    // or was started (GameFolderStep.cpp).
+    void createGameFolderControls();
+    void showGameFolder();
     // Where the messages and questions go.
     Boxes& boxes() const { return *environment_.boxes; }
     void showScreen(const StepScreen& screen);
@@ -184,6 +192,12 @@ private:
     QPushButton* botoncancel = nullptr;
     // Step 4's offer of the redirect file, NAME.u.uz.
     QPushButton* botonuz = nullptr;
+    // Step 1's line about the game folder, below its texts, and the button
+    // that chooses another.
+    QLabel* LabelCarpeta = nullptr;
+    QPushButton* botoncarpeta = nullptr;
+    // A folder chosen without the game's tool, told while the one found stays.
+    std::string refusedFolder_;
     OpenDialog* OpenDialog1 = nullptr;
     OpenDialog* OpenDialog2 = nullptr;
 };

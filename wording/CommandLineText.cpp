@@ -1,5 +1,6 @@
 #include "wording/CommandLineText.h"
 
+#include "wording/ToolRequirement.h"
 #include "wording/Version.h"
 
 #include <algorithm>
@@ -198,10 +199,8 @@ std::string notWithLinesOnlyProblem(const std::string& option, const std::string
 }
 
 std::string noToolText(const std::string& folder) {
-    return "No se encuentra la herramienta del juego en " + folder +
-           ": debe tener System/ucc.exe, o una versión para Linux que este equipo ejecute\n"
-           "(System64/ucc-bin-amd64, SystemARM64/ucc-bin-arm64, System/ucc-bin). Indica la "
-           "carpeta del juego con --juego.";
+    return kNoToolIn + folder + ": " + kToolRequirement + "\n" + kNativeToolsShown +
+           ". Indica la carpeta del juego con --juego.";
 }
 
 std::string needsConversionText(const std::string& picture) {

@@ -1,6 +1,7 @@
 #include "wording/WizardText.h"
 
 #include "wording/FailureText.h"
+#include "wording/ToolRequirement.h"
 
 namespace tavrin {
 
@@ -14,6 +15,35 @@ std::string defaultPackageName() {
 
 std::string toolFoundText() {
     return "Todo parece correcto, pulsa Siguiente para continuar.";
+}
+
+std::string chooseGameFolderCaption() {
+    return "Elegir carpeta del juego...";
+}
+
+std::string gameFolderDialogTitle() {
+    return "Elegir carpeta del juego";
+}
+
+std::string gameFolderText(const GameFolderFacts& facts) {
+    const std::string requirement = std::string(kToolRequirement) + " " + kNativeToolsShown + ".";
+    if (!facts.refused.empty())
+        return kNoToolIn + facts.refused + ": " + requirement +
+               " Se sigue usando la carpeta del juego " + facts.folder + ".";
+    if (!facts.hasTool && facts.chosen)
+        return kNoToolIn + facts.folder + ": " + requirement;
+    if (!facts.hasTool)
+        return kNoToolIn + facts.folder +
+               ", ni junto a este programa ni donde se suele instalar el juego. La carpeta del "
+               "juego " +
+               requirement;
+    std::string text = "Se usa la carpeta del juego " + facts.folder + ".";
+    if (facts.others == 1)
+        text += " Hay otra instalación del juego: puedes elegir su carpeta.";
+    else if (facts.others > 1)
+        text += " Hay otras " + std::to_string(facts.others) +
+                " instalaciones del juego: puedes elegir otra carpeta.";
+    return text;
 }
 
 std::string prepareProblemText(const package::PrepareOutcome& outcome) {

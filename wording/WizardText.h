@@ -4,6 +4,7 @@
 #include "package/Workspace.h"
 #include "platform/IoFailure.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,31 @@ std::string defaultPackageName();
 
 // Step 1's last line when the game's tool is where the program was started.
 std::string toolFoundText();
+
+// Step 1's button that lets the user choose the game folder, and the title
+// of its dialog.
+std::string chooseGameFolderCaption();
+std::string gameFolderDialogTitle();
+
+// What step 1 says of the game folder below its texts when the folder was
+// not found where the program is or was started, or was chosen.
+struct GameFolderFacts {
+    // The folder the run works on, as the user reads it.
+    std::string folder;
+    // It holds a tool this machine runs.
+    bool hasTool = false;
+    // The user chose it in step 1; else the start-up found it.
+    bool chosen = false;
+    // How many other usual places hold a game.
+    std::size_t others = 0;
+    // A folder the user chose that holds no tool, left for `folder`, which
+    // has one; empty when none.
+    std::string refused;
+};
+
+// Which folder is used, or why none can be: the folder looked at and what it
+// lacks.
+std::string gameFolderText(const GameFolderFacts& facts);
 
 // Why the package could not be prepared from step 2's fields; empty when it
 // was.

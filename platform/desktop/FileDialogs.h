@@ -61,6 +61,12 @@ public:
     virtual std::optional<QString> saveWav(QWidget* parent, const QString& title,
                                            const QString& proposed) = 0;
 
+    // Shows a dialog that chooses an existing folder modally, opening in
+    // `start`; the folder chosen (native separators), or std::nullopt for
+    // Cancel.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                                const QString& start) = 0;
+
 protected:
     FileDialogs() = default;
     FileDialogs(const FileDialogs&) = default;

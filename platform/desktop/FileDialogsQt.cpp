@@ -45,6 +45,12 @@ public:
         keepDialogStateUnsaved();
         return showQtSaveDialog(parent, title, proposed, false, QStringLiteral("wav"));
     }
+
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                        const QString& start) override {
+        keepDialogStateUnsaved();
+        return showQtFolderDialog(parent, title, start, false);
+    }
 };
 
 } // namespace

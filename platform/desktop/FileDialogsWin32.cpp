@@ -274,6 +274,13 @@ public:
                                    const QString& proposed) override {
         return showQtSaveDialog(parent, title, proposed, true, QStringLiteral("wav"));
     }
+
+    // Qt shows the shell's own folder dialog where the windows are the
+    // system's.
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                        const QString& start) override {
+        return showQtFolderDialog(parent, title, start, true);
+    }
 };
 
 } // namespace

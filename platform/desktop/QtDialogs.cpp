@@ -80,4 +80,20 @@ std::optional<QString> showQtSaveDialog(QWidget* parent, const QString& title,
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
+std::optional<QString> showQtFolderDialog(QWidget* parent, const QString& title,
+                                          const QString& start, bool systemDialog) {
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("FolderDialog"));
+    if (!systemDialog)
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setDirectory(start);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 } // namespace tavrin::desktop

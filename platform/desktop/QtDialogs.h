@@ -25,4 +25,8 @@ std::optional<QString> showQtSaveDialog(QWidget* parent, const QString& title,
                                         const QString& proposed, bool systemDialog,
                                         const QString& suffix = QStringLiteral("pcx"));
 
+// Qt's dialog that chooses a folder; `systemDialog` as above.
+std::optional<QString> showQtFolderDialog(QWidget* parent, const QString& title,
+                                          const QString& start, bool systemDialog);
+
 } // namespace tavrin::desktop

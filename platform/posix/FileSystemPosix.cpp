@@ -172,6 +172,32 @@ bool folderExists(std::string_view path) {
     return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
+std::vector<std::string> folderNames(std::string_view folder) {
+    std::vector<std::string> names;
+    const std::string native = resolvePath(folder);
+    DIR* dir = ::opendir(native.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        struct stat info {};
+        if (name != "." && name != ".." &&
+            ::stat((native + "/" + std::string(name)).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool sameFolder(std::string_view a, std::string_view b) {
+    struct stat first {};
+    struct stat second {};
+    return statOf(a, first) && statOf(b, second) && S_ISDIR(first.st_mode) &&
+           S_ISDIR(second.st_mode) && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 Status copyFile(std::string_view from, std::string_view to) {
     const auto failed = [](int error) { return Status(posix::errorKindOf(error)); };
     const int in = ::open(resolvePath(from).c_str(), O_RDONLY | O_CLOEXEC);

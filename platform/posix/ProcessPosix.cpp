@@ -60,6 +60,10 @@ std::string homeFolder() {
     return found->pw_dir;
 }
 
+std::string systemRoot() {
+    return "/";
+}
+
 struct Process::Impl {
     pid_t pid = -1;
     int endFd = -1;

@@ -112,6 +112,26 @@ bool folderExists(std::string_view path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::vector<std::string> folderNames(std::string_view folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(nativePath(joinPath(folder, "*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = narrow(found.cFileName);
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != "." && name != "..")
+            names.push_back(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool sameFolder(std::string_view a, std::string_view b) {
+    return folderExists(a) && folderExists(b) && sameEntry(nativePath(a), nativePath(b));
+}
+
 Status copyFile(std::string_view from, std::string_view to) {
     // A link at the target is turned down before the copy, which would
     // otherwise write where it points.

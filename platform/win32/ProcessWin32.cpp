@@ -64,6 +64,10 @@ std::string homeFolder() {
     return {};
 }
 
+std::string systemRoot() {
+    return {};
+}
+
 struct Process::Impl {
     Handle process;
     // Holds the program and all it starts, so that terminate() reaches them.

@@ -34,6 +34,18 @@ public:
         return next(saveAnswers_);
     }
 
+    std::optional<QString> chooseFolder(QWidget* /*parent*/, const QString& title,
+                                        const QString& start) override {
+        lastFolderTitle = title;
+        lastFolderStart = start;
+        ++folderOpenings;
+        return next(folderAnswers_);
+    }
+
+    void answerNextFolder(std::optional<QString> answer) {
+        folderAnswers_.push_back(std::move(answer));
+    }
+
     void answerNextOpen(std::optional<QString> answer) {
         openAnswers_.push_back(std::move(answer));
     }
@@ -45,6 +57,11 @@ public:
     // dialog proposed.
     QString lastOffered;
     QString lastProposed;
+    // The folder dialog's last title and starting folder, and how often it
+    // opened.
+    QString lastFolderTitle;
+    QString lastFolderStart;
+    int folderOpenings = 0;
 
 private:
     static std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
@@ -59,6 +76,7 @@ private:
 
     std::deque<std::optional<QString>> openAnswers_;
     std::deque<std::optional<QString>> saveAnswers_;
+    std::deque<std::optional<QString>> folderAnswers_;
 };
 
 } // namespace tavrin::testing
