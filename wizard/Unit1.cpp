@@ -232,6 +232,7 @@ void TForm1::createControls() {
     checksound->setObjectName(QStringLiteral("checksound"));
     checksound->setGeometry(8, 232, 17, 17);
     checksound->setChecked(true);
+    theme::applyFocusFrame(checksound);
     checksound->hide();
 
     botonsig = makeButton(this, "botonsig", {416, 296, 97, 25}, caption(WizardButton::Next));
@@ -348,7 +349,13 @@ void TForm1::showServerLines() {
     serverLines_ = 0;
     for (const std::string& line :
          serverConfigurationLines(game::serverConfigurations(layout, platform::homeFolder())))
-        lines.insert(3 + serverLines_++, QString::fromStdString(line));
+        lines.insert(3 + serverLines_++, QString::fromStdString(iniCommentLine(line)));
+    // Whatever else the memo holds (what the sound checks noted) is pasted
+    // with the two lines: the game must read it as a comment.
+    const QString comment = QString::fromStdString(iniCommentLine(std::string()));
+    for (qsizetype i = 3; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty() && !lines[i].startsWith(comment.trimmed()))
+            lines[i] = QString::fromStdString(iniCommentLine(toStd(lines[i])));
     memo()->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
@@ -380,6 +387,7 @@ void TForm1::inicializar() {
     const bool toolFound = state_.game.hasTool();
     botonsig->setEnabled(toolFound);
     setLabel(Label4, toolFound ? QString::fromStdString(toolFoundText()) : kBlank);
+    focusForward();
 }
 
 // Next: step 1 to 2; in step 2 prepares the package; in step 4 ends the run
@@ -430,6 +438,17 @@ void TForm1::showStep(Screen screen) {
     // Offered once for each package built.
     botonuz->setVisible(screen == Screen::Step4);
     botonuz->setEnabled(true);
+    focusForward();
+}
+
+// Each step's own action takes the focus, so that Enter or Space goes on
+// rather than back: Next, "Compilar" in step 3, "Terminar" in step 4. Also
+// once a button that had the focus is disabled, which would hand it to the
+// next one in line, "Cancelar" or "Nuevo".
+void TForm1::focusForward() {
+    QPushButton* const forward = state_.paso == 3 ? compilar : botonsig;
+    if (forward->isEnabled())
+        forward->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm1::nextInStep2() {
@@ -673,6 +692,7 @@ bool TForm1::build() {
         outcome = runBuild();
     compilar->setEnabled(true);
     botoncancel->setEnabled(true);
+    focusForward();
     const bool built = outcome && outcome->result == build::BuildOutcome::Result::Built;
     if (!built)
         ProgressBar->setValue(0);
@@ -730,6 +750,7 @@ void TForm1::crearuz() {
     const bool again = outcome.result != build::RedirectOutcome::Result::Made &&
                        outcome.result != build::RedirectOutcome::Result::AlreadyThere;
     botonuz->setEnabled(again);
+    focusForward();
     boxes().showMessage(QString::fromStdString(
         redirectOutcomeText(outcome, name, platform::absolutePath(outcome.file))));
 }
@@ -808,8 +829,10 @@ void TForm1::anadirlineas() {
     }
     boxes().showMessage(QString::fromStdString(serverLinesText(outcome, name)));
     using Result = build::ServerLinesOutcome::Result;
-    if (outcome.result == Result::Added || outcome.result == Result::AlreadyThere)
+    if (outcome.result == Result::Added || outcome.result == Result::AlreadyThere) {
         botonlineas->setEnabled(false);
+        focusForward();
+    }
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -824,7 +847,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (key == Qt::Key_Escape) {
-        if (botoncancel->isVisible() && botoncancel->isEnabled())
+        // In step 4 Cancel is "Nuevo", which puts the built package's lines
+        // away: a key pressed to close a box must not do that unasked.
+        if (botoncancel->isVisible() && botoncancel->isEnabled() &&
+            (state_.paso != 4 || busy_ ||
+             boxes().askYesNo(QString::fromStdString(newLogoQuestion(toStd(packageName()))),
+                              false)))
             botoncancel->click();
         return;
     }

@@ -99,6 +99,7 @@ private:
     // Shows `screen` with what it holds besides its fixed texts.
     void showStep(Screen screen);
     void showServerLines();
+    void focusForward();
     // Carries out what the flow says `action` does in the present step.
     void follow(Action action);
     // Whether it worked: the flow goes on only then.
