@@ -558,9 +558,12 @@ void TForm1::offerChosenPictureConversion() {
     if (toConvert_.isNull())
         return;
     const QImage picture = std::exchange(toConvert_, QImage());
-    if (const std::optional<QString> field = offerConversion(
-            picture, toConvertFrom_, this, boxes(), *environment_.fileDialogs, *pictureWork_))
-        ruta_foto->setText(*field);
+    const std::vector<std::string> refusals = std::exchange(pictureRefusals_, {});
+    const std::optional<QString> field = offerConversion(
+        picture, toConvertFrom_, refusals, this, boxes(), *environment_.fileDialogs, *pictureWork_);
+    // A file the check refused stays in the field only until the answer.
+    if (field || !refusals.empty())
+        ruta_foto->setText(field.value_or(kBlank));
 }
 
 // The sound's "Buscar"; a sound the game cannot take is offered for
@@ -577,8 +580,8 @@ bool TForm1::offerChosenSoundConversion() {
     const QString source = std::exchange(soundToConvert_, QString());
     const std::optional<QString> field = offerSoundConversion(
         source, soundVerdict_, this, boxes(), *environment_.fileDialogs, *pictureWork_);
-    if (field)
-        ruta_audio->setText(*field);
+    // The refused file stayed in the field until the answer.
+    ruta_audio->setText(field.value_or(kBlank));
     return field && !field->trimmed().isEmpty();
 }
 
@@ -601,10 +604,17 @@ void TForm1::setproperties2() {
 void TForm1::pillarruta(const QString& fileName, Boxes& boxes) {
     const std::string path = state_.cursor.path(toStd(fileName));
     toConvert_ = QImage();
+    pictureRefusals_.clear();
     toConvertFrom_ = QString::fromStdString(platform::resolvePath(path));
     const bool pcxName = fileName.endsWith(QStringLiteral(".pcx"), Qt::CaseInsensitive);
+    const auto tell = [&boxes](const std::vector<std::string>& texts) {
+        for (const std::string& text : texts)
+            boxes.showMessage(QString::fromStdString(text));
+    };
     if (!pcxName) {
-        const std::optional<PictureRead> read = readChosenPicture(toConvertFrom_, boxes);
+        std::vector<std::string> told;
+        const std::optional<PictureRead> read = readChosenPicture(toConvertFrom_, told);
+        tell(told);
         if (!read)
             return;
         toConvert_ = read->image;
@@ -618,24 +628,38 @@ void TForm1::pillarruta(const QString& fileName, Boxes& boxes) {
     std::vector<std::string> messages;
     if (!guarded(boxes, [&] { messages = pcxProblemTexts(media::checkPcxFile(path)); }))
         return;
-    for (const std::string& message : messages)
-        boxes.showMessage(QString::fromStdString(message));
-    ruta_foto->setText(messages.empty() ? fileName : kBlank);
-    if (pcxName && !messages.empty())
-        toConvert_ = readChosenPicture(toConvertFrom_, boxes).value_or(PictureRead()).image;
+    if (messages.empty()) {
+        ruta_foto->setText(fileName);
+        return;
+    }
+    // A PCX the game cannot take but that can be read is offered for
+    // conversion in one box with the check's messages, and stays in the
+    // field until the answer.
+    std::vector<std::string> told;
+    if (pcxName) {
+        toConvert_ = readChosenPicture(toConvertFrom_, told).value_or(PictureRead()).image;
+        if (!toConvert_.isNull()) {
+            pictureRefusals_ = messages;
+            ruta_foto->setText(fileName);
+            return;
+        }
+    }
+    tell(messages);
+    tell(told);
+    ruta_foto->setText(kBlank);
 }
 
-std::optional<PictureRead> TForm1::readChosenPicture(const QString& path, Boxes& boxes) {
+std::optional<PictureRead> TForm1::readChosenPicture(const QString& path,
+                                                     std::vector<std::string>& told) {
     const std::optional<PictureRead> read = pictureWork_->run<PictureRead>(
         this, QString::fromStdString(pictureReadingText()),
         [path](const Cancellation& cancel) { return loadPicture(path, &cancel); });
     if (pictureWork_->ranOutOfMemory())
-        boxes.showMessage(
-            QString::fromStdString(pictureRefusalText(media::PictureRefusal::OutOfMemory)));
+        told.push_back(pictureRefusalText(media::PictureRefusal::OutOfMemory));
     if (!read || read->cancelled)
         return std::nullopt;
     if (read->refusal)
-        boxes.showMessage(QString::fromStdString(pictureRefusalText(*read->refusal)));
+        told.push_back(pictureRefusalText(*read->refusal));
     return read;
 }
 
@@ -653,15 +677,12 @@ bool TForm1::judgeSound(const QString& fileName, Boxes& boxes) {
     if (!verdict.accepted())
         soundToConvert_ = QString::fromStdString(platform::resolvePath(path));
     soundVerdict_ = verdict;
-    ruta_audio->setText(kBlank);
-    // A file that is no WAV gets one box, when it is offered for conversion
-    // or found to hold no sound at all.
-    if (!verdict.accepted() && verdict.problem != media::WavProblem::NotWav)
-        boxes.showMessage(QString::fromStdString(wavProblemText(verdict.problem)));
+    // A refused sound's one box comes with the conversion offer, or alone
+    // when it cannot be converted, once the dialog has closed: until the
+    // answer the field keeps the user's file.
+    ruta_audio->setText(fileName);
     if (const std::string memoLine = wavMemoLine(verdict); !memoLine.empty())
         memo()->appendPlainText(QString::fromStdString(memoLine));
-    if (verdict.accepted())
-        ruta_audio->setText(fileName);
     return verdict.accepted();
 }
 
