@@ -62,7 +62,9 @@ TEST_F(WizardMediaDialogsTest, TheImageDialogLetsOnlyAGoodPictureIntoTheField) {
     EXPECT_EQ(
         boxes.messages,
         (QStringList{QStringLiteral("Error: el archivo indicado no es un PCX válido!"),
-                     QStringLiteral("Error: tamaño incorrecto, la imagen debe ser cuadrada.")}));
+                     QStringLiteral("Error: la imagen no tiene un tamaño válido, ha de ser 64, 128 "
+                                    "o 256")}));
+    EXPECT_EQ(field("ruta_foto"), QStringLiteral(" "));
 }
 
 TEST_F(WizardMediaDialogsTest, AFileThatCannotBeReadShowsWhyAndKeepsTheField) {
