@@ -1,18 +1,49 @@
 #include "ui/Boxes.h"
 
+#include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
+#include "ui/BoxText.h"
 #include "wording/Captions.h"
 #include "wording/IoFailureText.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace tavrin {
 
+namespace {
+
+// The widest line a box's text may have: Qt lets a box grow to half the
+// screen, 500 pixels at most, before it wraps the text itself, anywhere
+// in a path; what is left after the icon and the margins is the text's.
+int boxTextWidth(const QMessageBox& box) {
+    const QScreen* screen = box.screen() != nullptr ? box.screen() : QApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+    return std::max(200, std::min(screenWidth / 2, 500) - 110);
+}
+
+} // namespace
+
 std::unique_ptr<QMessageBox> ScreenBoxes::newBox(QMessageBox::Icon icon, const QString& text,
                                                  QMessageBox::StandardButtons buttons) {
-    return makeBox(icon, QApplication::applicationName(), text, buttons,
-                   QApplication::activeWindow());
+    std::unique_ptr<QMessageBox> box =
+        makeBox(icon, QApplication::applicationName(), text, buttons, QApplication::activeWindow());
+    // The box's lines are broken here, where paths are known, so that Qt
+    // never has to.
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QFontMetrics metrics(label != nullptr ? label->font() : box->font());
+    box->setText(wrapForBox(
+        text, boxTextWidth(*box),
+        [&metrics](const QString& line) { return metrics.horizontalAdvance(line); },
+        [](const QString& path) {
+            const std::string name = path.toStdString();
+            return platform::fileExists(name) || platform::folderExists(name);
+        }));
+    return box;
 }
 
 std::unique_ptr<QMessageBox> ScreenBoxes::makeBox(QMessageBox::Icon icon, const QString& caption,
