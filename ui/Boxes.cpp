@@ -3,9 +3,11 @@
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "ui/BoxText.h"
+#include "ui/Theme.h"
 #include "wording/Captions.h"
 #include "wording/IoFailureText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -43,6 +45,8 @@ std::unique_ptr<QMessageBox> ScreenBoxes::newBox(QMessageBox::Icon icon, const Q
             const std::string name = path.toStdString();
             return platform::fileExists(name) || platform::folderExists(name);
         }));
+    for (QAbstractButton* button : box->buttons())
+        theme::applyFocusFrame(button);
     return box;
 }
 
@@ -75,6 +79,8 @@ bool ScreenBoxes::askYesNo(const QString& text, bool yesIsDefault) {
         box->addButton(QString::fromUtf8(buttonCaption(WizardButton::Yes)), QMessageBox::YesRole);
     QPushButton* const no =
         box->addButton(QString::fromUtf8(buttonCaption(WizardButton::No)), QMessageBox::NoRole);
+    theme::applyFocusFrame(yes);
+    theme::applyFocusFrame(no);
     box->setDefaultButton(yesIsDefault ? yes : no);
     box->setEscapeButton(no);
     run(*box);
