@@ -1,6 +1,7 @@
 // The keyboard in the wizard's window: Enter presses the focused button, or
 // the default button when no button has the focus; Esc is Cancel wherever the
-// focus is; Space presses the focused button.
+// focus is, once asked in step 4; Space presses the focused button. Each step
+// puts the focus on its own action, and the focused control shows it.
 
 #include "WizardFixture.h"
 #include "tests/support/FakeTool.h"

@@ -63,7 +63,8 @@ enum class Source {
     TextAsWav,
     Flac,
     Mp3,
-    MinuteAndAHalfFlac
+    MinuteAndAHalfFlac,
+    MinuteAndAHalfStereo
 };
 
 struct SoundOfferCase {
@@ -118,6 +119,9 @@ protected:
             return tone("hola.flac", {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
         case Source::Mp3:
             return tone("hola.mp3", {.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III});
+        case Source::MinuteAndAHalfStereo:
+            return made("discurso.wav",
+                        wavBytes({.rate = 8000, .channels = 2, .samples = 90 * 8000}));
         case Source::MinuteAndAHalfFlac:
             return tone("largo.flac",
                         {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .rate = 8000, .seconds = 90});
@@ -206,7 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
             "FlacDeclined", Source::Flac, {false}, true, {}, {otherKindQuestion("FLAC")}, false},
         // Longer than a greeting may be: refused with its length, nothing offered.
         SoundOfferCase{
-            "LongFlacRefused", Source::MinuteAndAHalfFlac, {true}, true, {kTooLong}, {}, false}),
+            "LongFlacRefused", Source::MinuteAndAHalfFlac, {true}, true, {kTooLong}, {}, false},
+        // A WAV too long to convert: its refusal and why there is no offer,
+        // in one box.
+        SoundOfferCase{"LongStereoWavRefused",
+                       Source::MinuteAndAHalfStereo,
+                       {true},
+                       true,
+                       {kStereo + QStringLiteral("\n\n") + kTooLong},
+                       {},
+                       false}),
     [](const ::testing::TestParamInfo<SoundOfferCase>& row) {
         return std::string(row.param.name);
     });
