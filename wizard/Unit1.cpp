@@ -597,7 +597,9 @@ void TForm1::setproperties2() {
 
 // A picture confirmed: a PCX's header decides whether it goes into the
 // field. A picture of another kind, or a PCX the header refuses, is kept to
-// be offered for conversion, when it can be read. One refused for its size
+// be offered for conversion, when it can be read; the header's messages then
+// wait for the offer's box, and the field shows the file until the answer. A
+// PCX that cannot be read is told them at once. One refused for its size
 // says so, rather than earning the PCX header's verdicts on bytes that are no
 // PCX header. Pictures are read off the window's thread; cancelling the
 // reading leaves the field as it was.
