@@ -25,7 +25,7 @@ namespace {
 int boxTextWidth(const QMessageBox& box) {
     const QScreen* screen = box.screen() != nullptr ? box.screen() : QApplication::primaryScreen();
     const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
-    return std::max(200, std::min(screenWidth / 2, 500) - 110);
+    return std::max(200, std::min(screenWidth / 2, 500) - 160);
 }
 
 } // namespace
@@ -36,7 +36,11 @@ std::unique_ptr<QMessageBox> ScreenBoxes::newBox(QMessageBox::Icon icon, const Q
         makeBox(icon, QApplication::applicationName(), text, buttons, QApplication::activeWindow());
     // The box's lines are broken here, where paths are known, so that Qt
     // never has to.
-    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    // Measured in the font the box shows, which the style gives it.
+    box->ensurePolished();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label != nullptr)
+        label->ensurePolished();
     const QFontMetrics metrics(label != nullptr ? label->font() : box->font());
     box->setText(wrapForBox(
         text, boxTextWidth(*box),
