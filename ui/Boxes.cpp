@@ -9,11 +9,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 namespace tavrin {
 
@@ -28,27 +30,49 @@ int boxTextWidth(const QMessageBox& box) {
     return std::max(200, std::min(screenWidth / 2, 500) - 160);
 }
 
+// Breaks the box's lines as it shows, where paths are known, so that Qt
+// never has to: only then has the style given the box the font it shows.
+class PathWrap final : public QObject {
+public:
+    PathWrap(QMessageBox* box, QString text) : QObject(box), box_(box), text_(std::move(text)) {
+        box->installEventFilter(this);
+    }
+
+    void wrap() {
+        const auto* label = box_->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QFontMetrics metrics(label != nullptr ? label->font() : box_->font());
+        const QString wrapped = wrapForBox(
+            text_, boxTextWidth(*box_),
+            [&metrics](const QString& line) { return metrics.horizontalAdvance(line); },
+            [](const QString& path) {
+                const std::string name = path.toStdString();
+                return platform::fileExists(name) || platform::folderExists(name);
+            });
+        if (wrapped != box_->text())
+            box_->setText(wrapped);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::Show)
+            wrap();
+        return false;
+    }
+
+private:
+    QMessageBox* box_;
+    QString text_;
+};
+
 } // namespace
 
 std::unique_ptr<QMessageBox> ScreenBoxes::newBox(QMessageBox::Icon icon, const QString& text,
                                                  QMessageBox::StandardButtons buttons) {
     std::unique_ptr<QMessageBox> box =
         makeBox(icon, QApplication::applicationName(), text, buttons, QApplication::activeWindow());
-    // The box's lines are broken here, where paths are known, so that Qt
-    // never has to.
-    // Measured in the font the box shows, which the style gives it.
-    box->ensurePolished();
-    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (label != nullptr)
-        label->ensurePolished();
-    const QFontMetrics metrics(label != nullptr ? label->font() : box->font());
-    box->setText(wrapForBox(
-        text, boxTextWidth(*box),
-        [&metrics](const QString& line) { return metrics.horizontalAdvance(line); },
-        [](const QString& path) {
-            const std::string name = path.toStdString();
-            return platform::fileExists(name) || platform::folderExists(name);
-        }));
+    // Broken once now, so that the text the box holds is the one it shows,
+    // and again as it shows, in its final font.
+    (new PathWrap(box.get(), text))->wrap();
     for (QAbstractButton* button : box->buttons())
         theme::applyFocusFrame(button);
     return box;

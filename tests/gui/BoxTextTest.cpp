@@ -135,9 +135,10 @@ public:
 
 protected:
     void run(QMessageBox& box) override {
-        text = box.text();
         box.show();
         QApplication::processEvents();
+        // What the box shows, once its style has given it its font.
+        text = box.text();
         const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
         qtWrapped = label->wordWrap();
@@ -154,7 +155,7 @@ protected:
 // and Qt has nothing left to break.
 TEST(ScreenBoxWrap, BreaksALongPathAtItsSeparatorsOnly) {
     tavrin::testing::TempDir folder;
-    const std::filesystem::path game = folder / "Unreal Tournament de los sábados";
+    const std::filesystem::path game = folder / "Unreal Tournament de los lunes";
     std::filesystem::create_directories(game / "System64-servidor-principal");
     const QString path = QString::fromStdString(
         (game / "System64-servidor-principal" / "UnrealTournament.ini").string());
@@ -177,7 +178,7 @@ TEST(ScreenBoxWrap, BreaksALongPathAtItsSeparatorsOnly) {
                 << "line " << i << ": " << lines[i].toStdString();
         }
     }
-    EXPECT_TRUE(boxes.text.contains(QStringLiteral("Unreal Tournament de los sábados")));
+    EXPECT_TRUE(boxes.text.contains(QStringLiteral("Unreal Tournament de los lunes")));
     EXPECT_FALSE(boxes.qtWrapped) << "Qt breaks lines anywhere in a word:\n"
                                   << boxes.text.toStdString();
     EXPECT_LE(boxes.widest, boxes.lineLimit);
