@@ -39,7 +39,7 @@ public:
     }
 
     void wrap() {
-        const auto* label = box_->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* label = box_->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         const QFontMetrics metrics(label != nullptr ? label->font() : box_->font());
         const QString wrapped = wrapForBox(
             text_, boxTextWidth(*box_),
@@ -50,6 +50,15 @@ public:
             });
         if (wrapped != box_->text())
             box_->setText(wrapped);
+        // A name wider than the box keeps its line: the label is made as wide
+        // as the widest line, so that Qt's own wrapping, when the box is
+        // wide, breaks none of them again.
+        if (label != nullptr) {
+            int widest = 0;
+            for (const QString& line : wrapped.split(QLatin1Char('\n')))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            label->setMinimumWidth(widest + 1);
+        }
     }
 
 protected:
