@@ -1,5 +1,6 @@
 #pragma once
 
+class QColor;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,5 +17,11 @@ void applyEdit(QLineEdit* edit);
 void applyButton(QPushButton* button);
 void applyCompileButton(QPushButton* button);
 void applyMemo(QPlainTextEdit* memo);
+// A frame of the focus colour around `control` whenever it has the focus,
+// however it got it: the keyboard user always sees where Enter and Space go.
+// applyEdit(), applyButton() and applyMemo() give it already.
+void applyFocusFrame(QWidget* control);
+// The colour of that frame.
+QColor focusColor();
 
 } // namespace tavrin::theme

@@ -1,6 +1,7 @@
 #include "windows/Unit3.h"
 
 #include "media/LogoTexture.h"
+#include "ui/Theme.h"
 #include "ui/WindowFonts.h"
 #include "windows/JpegPicture.h"
 #include "windows/LogoPreview.h"
@@ -40,6 +41,7 @@ QPushButton* makeButton(QWidget* parent, const ButtonDesign& design) {
     auto* button = new QPushButton(QString::fromStdString(sizeCaption(design.size)), parent);
     button->setObjectName(QString::fromUtf8(design.name));
     button->setGeometry(design.geometry);
+    theme::applyFocusFrame(button);
     return button;
 }
 

@@ -31,9 +31,11 @@ QString proposedPcxPath(const QString& source) {
 }
 
 std::optional<QString> offerConversion(const QImage& picture, const QString& source,
-                                       QWidget* parent, Boxes& boxes, desktop::FileDialogs& dialogs,
+                                       const std::vector<std::string>& refusals, QWidget* parent,
+                                       Boxes& boxes, desktop::FileDialogs& dialogs,
                                        BackgroundWork& work) {
-    if (!boxes.askYesNo(conversionQuestion()))
+    if (!boxes.askYesNo(
+            QString::fromStdString(refusalAndFollowUp(refusals, conversionQuestionText()))))
         return std::nullopt;
     const std::optional<QString> target =
         dialogs.savePcx(parent, conversionSaveTitle(), proposedPcxPath(source));

@@ -29,47 +29,57 @@ std::optional<QString> offerSoundConversion(const QString& source, const media::
     // Converted before anything is asked: a file that holds no sound gets
     // no offer, as a picture that cannot be read gets none.
     const std::string sourcePath = source.toStdString();
+    // A WAV's own refusal heads whatever box follows: the offer, or why
+    // there is none. A sound of another kind is no refused WAV.
+    const bool otherKind = checked.problem == media::WavProblem::NotWav;
+    const std::vector<std::string> refusal{otherKind ? std::string()
+                                                     : wavProblemText(checked.problem)};
+    const auto tell = [&](const std::string& followUp) {
+        const std::string text = refusalAndFollowUp(refusal, followUp);
+        if (!text.empty())
+            boxes.showMessage(QString::fromStdString(text));
+    };
     const std::optional<media::GreetingSound> converted =
         work.run<media::GreetingSound>(parent, QString::fromStdString(soundConvertingText()),
                                        [sourcePath](const Cancellation& cancel) {
                                            return media::greetingFromFile(sourcePath, &cancel);
                                        });
     if (!converted) {
-        if (work.ranOutOfMemory()) {
-            media::GreetingSound ranOut;
-            ranOut.problem = media::SoundProblem::OutOfMemory;
-            boxes.showMessage(QString::fromStdString(greetingRefusalText(ranOut)));
-        }
+        media::GreetingSound ranOut;
+        ranOut.problem = media::SoundProblem::OutOfMemory;
+        // Cancelled: the refusal alone, which says why the field is blank.
+        tell(work.ranOutOfMemory() ? greetingRefusalText(ranOut) : std::string());
         return std::nullopt;
     }
     const media::GreetingSound& greeting = *converted;
-    const bool otherKind = checked.problem == media::WavProblem::NotWav;
     switch (greeting.problem) {
     case media::SoundProblem::None:
         break;
     case media::SoundProblem::Unreadable:
+        tell({});
         boxes.showIoFailure(*greeting.readFailure);
         return std::nullopt;
     case media::SoundProblem::LibraryMissing:
-        boxes.showMessage(QString::fromStdString(soundLibraryMissingText(greeting.libraryFailure)));
+        tell(soundLibraryMissingText(greeting.libraryFailure));
         return std::nullopt;
     case media::SoundProblem::NotASound:
-        // A WAV's refusal has been told; a file that is no WAV is told so
-        // only now that it is known to hold no other sound either.
-        if (otherKind)
-            boxes.showMessage(QString::fromStdString(wavProblemText(checked.problem)));
+        // A file that is no WAV is told so only now that it is known to hold
+        // no other sound either.
+        tell(otherKind ? wavProblemText(checked.problem) : std::string());
         return std::nullopt;
     case media::SoundProblem::Cancelled:
+        tell({});
         return std::nullopt;
     case media::SoundProblem::TooLong:
     case media::SoundProblem::FileTooLarge:
     case media::SoundProblem::OutOfMemory:
-        boxes.showMessage(QString::fromStdString(greetingRefusalText(greeting)));
+        tell(greetingRefusalText(greeting));
         return std::nullopt;
     }
 
-    if (!boxes.askYesNo(QString::fromStdString(otherKind ? otherSoundQuestionText(checked.kind)
-                                                         : soundConversionQuestionText())))
+    if (!boxes.askYesNo(QString::fromStdString(
+            refusalAndFollowUp(refusal, otherKind ? otherSoundQuestionText(checked.kind)
+                                                  : soundConversionQuestionText()))))
         return std::nullopt;
     const std::optional<QString> target = dialogs.saveWav(
         parent, QString::fromStdString(soundConversionSaveTitleText()), proposedWavPath(source));

@@ -232,6 +232,7 @@ void TForm1::createControls() {
     checksound->setObjectName(QStringLiteral("checksound"));
     checksound->setGeometry(8, 232, 17, 17);
     checksound->setChecked(true);
+    theme::applyFocusFrame(checksound);
     checksound->hide();
 
     botonsig = makeButton(this, "botonsig", {416, 296, 97, 25}, caption(WizardButton::Next));
@@ -351,7 +352,13 @@ void TForm1::showServerLines() {
     serverLines_ = 0;
     for (const std::string& line :
          serverConfigurationLines(game::serverConfigurations(layout, platform::homeFolder())))
-        lines.insert(3 + serverLines_++, QString::fromStdString(line));
+        lines.insert(3 + serverLines_++, QString::fromStdString(iniCommentLine(line)));
+    // Whatever else the memo holds (what the sound checks noted) is pasted
+    // with the two lines: the game must read it as a comment.
+    const QString comment = QString::fromStdString(iniCommentLine(std::string()));
+    for (qsizetype i = 3; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty() && !lines[i].startsWith(comment.trimmed()))
+            lines[i] = QString::fromStdString(iniCommentLine(toStd(lines[i])));
     memo()->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
@@ -383,6 +390,7 @@ void TForm1::inicializar() {
     const bool toolFound = state_.game.hasTool();
     botonsig->setEnabled(toolFound);
     setLabel(Label4, toolFound ? QString::fromStdString(toolFoundText()) : kBlank);
+    focusForward();
 }
 
 // Next: step 1 to 2; in step 2 prepares the package; in step 4 ends the run
@@ -437,6 +445,17 @@ void TForm1::showStep(Screen screen) {
     // Offered once for each package built.
     botonuz->setVisible(screen == Screen::Step4);
     botonuz->setEnabled(true);
+    focusForward();
+}
+
+// Each step's own action takes the focus, so that Enter or Space goes on
+// rather than back: Next, "Compilar" in step 3, "Terminar" in step 4. Also
+// once a button that had the focus is disabled, which would hand it to the
+// next one in line, "Cancelar" or "Nuevo".
+void TForm1::focusForward() {
+    QPushButton* const forward = state_.paso == 3 ? compilar : botonsig;
+    if (forward->isEnabled())
+        forward->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm1::nextInStep2() {
@@ -546,9 +565,12 @@ void TForm1::offerChosenPictureConversion() {
     if (toConvert_.isNull())
         return;
     const QImage picture = std::exchange(toConvert_, QImage());
-    if (const std::optional<QString> field = offerConversion(
-            picture, toConvertFrom_, this, boxes(), *environment_.fileDialogs, *pictureWork_))
-        ruta_foto->setText(*field);
+    const std::vector<std::string> refusals = std::exchange(pictureRefusals_, {});
+    const std::optional<QString> field = offerConversion(
+        picture, toConvertFrom_, refusals, this, boxes(), *environment_.fileDialogs, *pictureWork_);
+    // A file the check refused stays in the field only until the answer.
+    if (field || !refusals.empty())
+        ruta_foto->setText(field.value_or(kBlank));
 }
 
 // The sound's "Buscar"; a sound the game cannot take is offered for
@@ -565,8 +587,8 @@ bool TForm1::offerChosenSoundConversion() {
     const QString source = std::exchange(soundToConvert_, QString());
     const std::optional<QString> field = offerSoundConversion(
         source, soundVerdict_, this, boxes(), *environment_.fileDialogs, *pictureWork_);
-    if (field)
-        ruta_audio->setText(*field);
+    // The refused file stayed in the field until the answer.
+    ruta_audio->setText(field.value_or(kBlank));
     return field && !field->trimmed().isEmpty();
 }
 
@@ -582,17 +604,26 @@ void TForm1::setproperties2() {
 
 // A picture confirmed: a PCX's header decides whether it goes into the
 // field. A picture of another kind, or a PCX the header refuses, is kept to
-// be offered for conversion, when it can be read. One refused for its size
+// be offered for conversion, when it can be read; the header's messages then
+// wait for the offer's box, and the field shows the file until the answer. A
+// PCX that cannot be read is told them at once. One refused for its size
 // says so, rather than earning the PCX header's verdicts on bytes that are no
 // PCX header. Pictures are read off the window's thread; cancelling the
 // reading leaves the field as it was.
 void TForm1::pillarruta(const QString& fileName, Boxes& boxes) {
     const std::string path = state_.cursor.path(toStd(fileName));
     toConvert_ = QImage();
+    pictureRefusals_.clear();
     toConvertFrom_ = QString::fromStdString(platform::resolvePath(path));
     const bool pcxName = fileName.endsWith(QStringLiteral(".pcx"), Qt::CaseInsensitive);
+    const auto tell = [&boxes](const std::vector<std::string>& texts) {
+        for (const std::string& text : texts)
+            boxes.showMessage(QString::fromStdString(text));
+    };
     if (!pcxName) {
-        const std::optional<PictureRead> read = readChosenPicture(toConvertFrom_, boxes);
+        std::vector<std::string> told;
+        const std::optional<PictureRead> read = readChosenPicture(toConvertFrom_, told);
+        tell(told);
         if (!read)
             return;
         toConvert_ = read->image;
@@ -606,24 +637,38 @@ void TForm1::pillarruta(const QString& fileName, Boxes& boxes) {
     std::vector<std::string> messages;
     if (!guarded(boxes, [&] { messages = pcxProblemTexts(media::checkPcxFile(path)); }))
         return;
-    for (const std::string& message : messages)
-        boxes.showMessage(QString::fromStdString(message));
-    ruta_foto->setText(messages.empty() ? fileName : kBlank);
-    if (pcxName && !messages.empty())
-        toConvert_ = readChosenPicture(toConvertFrom_, boxes).value_or(PictureRead()).image;
+    if (messages.empty()) {
+        ruta_foto->setText(fileName);
+        return;
+    }
+    // A PCX the game cannot take but that can be read is offered for
+    // conversion in one box with the check's messages, and stays in the
+    // field until the answer.
+    std::vector<std::string> told;
+    if (pcxName) {
+        toConvert_ = readChosenPicture(toConvertFrom_, told).value_or(PictureRead()).image;
+        if (!toConvert_.isNull()) {
+            pictureRefusals_ = messages;
+            ruta_foto->setText(fileName);
+            return;
+        }
+    }
+    tell(messages);
+    tell(told);
+    ruta_foto->setText(kBlank);
 }
 
-std::optional<PictureRead> TForm1::readChosenPicture(const QString& path, Boxes& boxes) {
+std::optional<PictureRead> TForm1::readChosenPicture(const QString& path,
+                                                     std::vector<std::string>& told) {
     const std::optional<PictureRead> read = pictureWork_->run<PictureRead>(
         this, QString::fromStdString(pictureReadingText()),
         [path](const Cancellation& cancel) { return loadPicture(path, &cancel); });
     if (pictureWork_->ranOutOfMemory())
-        boxes.showMessage(
-            QString::fromStdString(pictureRefusalText(media::PictureRefusal::OutOfMemory)));
+        told.push_back(pictureRefusalText(media::PictureRefusal::OutOfMemory));
     if (!read || read->cancelled)
         return std::nullopt;
     if (read->refusal)
-        boxes.showMessage(QString::fromStdString(pictureRefusalText(*read->refusal)));
+        told.push_back(pictureRefusalText(*read->refusal));
     return read;
 }
 
@@ -641,15 +686,12 @@ bool TForm1::judgeSound(const QString& fileName, Boxes& boxes) {
     if (!verdict.accepted())
         soundToConvert_ = QString::fromStdString(platform::resolvePath(path));
     soundVerdict_ = verdict;
-    ruta_audio->setText(kBlank);
-    // A file that is no WAV gets one box, when it is offered for conversion
-    // or found to hold no sound at all.
-    if (!verdict.accepted() && verdict.problem != media::WavProblem::NotWav)
-        boxes.showMessage(QString::fromStdString(wavProblemText(verdict.problem)));
+    // A refused sound's one box comes with the conversion offer, or alone
+    // when it cannot be converted, once the dialog has closed: until the
+    // answer the field keeps the user's file.
+    ruta_audio->setText(fileName);
     if (const std::string memoLine = wavMemoLine(verdict); !memoLine.empty())
         memo()->appendPlainText(QString::fromStdString(memoLine));
-    if (verdict.accepted())
-        ruta_audio->setText(fileName);
     return verdict.accepted();
 }
 
@@ -680,6 +722,7 @@ bool TForm1::build() {
         outcome = runBuild();
     compilar->setEnabled(true);
     botoncancel->setEnabled(true);
+    focusForward();
     const bool built = outcome && outcome->result == build::BuildOutcome::Result::Built;
     if (!built)
         ProgressBar->setValue(0);
@@ -737,6 +780,7 @@ void TForm1::crearuz() {
     const bool again = outcome.result != build::RedirectOutcome::Result::Made &&
                        outcome.result != build::RedirectOutcome::Result::AlreadyThere;
     botonuz->setEnabled(again);
+    focusForward();
     boxes().showMessage(QString::fromStdString(
         redirectOutcomeText(outcome, name, platform::absolutePath(outcome.file))));
 }
@@ -815,8 +859,10 @@ void TForm1::anadirlineas() {
     }
     boxes().showMessage(QString::fromStdString(serverLinesText(outcome, name)));
     using Result = build::ServerLinesOutcome::Result;
-    if (outcome.result == Result::Added || outcome.result == Result::AlreadyThere)
+    if (outcome.result == Result::Added || outcome.result == Result::AlreadyThere) {
         botonlineas->setEnabled(false);
+        focusForward();
+    }
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -831,7 +877,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (key == Qt::Key_Escape) {
-        if (botoncancel->isVisible() && botoncancel->isEnabled())
+        // In step 4 Cancel is "Nuevo", which puts the built package's lines
+        // away: a key pressed to close a box must not do that unasked.
+        if (botoncancel->isVisible() && botoncancel->isEnabled() &&
+            (state_.paso != 4 || busy_ ||
+             boxes().askYesNo(QString::fromStdString(newLogoQuestion(toStd(packageName()))),
+                              false)))
             botoncancel->click();
         return;
     }

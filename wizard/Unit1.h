@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -107,6 +108,7 @@ private:
     // Shows `screen` with what it holds besides its fixed texts.
     void showStep(Screen screen);
     void showServerLines();
+    void focusForward();
     // Carries out what the flow says `action` does in the present step.
     void follow(Action action);
     // Whether it worked: the flow goes on only then.
@@ -142,9 +144,11 @@ private:
     bool preparePackage();
     void setMemoLine(int index, const QString& text);
     QPlainTextEdit* memo();
-    // The picture in `path` read off the window's thread, its refusal told
-    // through `boxes`; nothing when the user cancelled the reading.
-    std::optional<PictureRead> readChosenPicture(const QString& path, Boxes& boxes);
+    // The picture in `path` read off the window's thread, with what the user
+    // is to be told of its refusal added to `told`; nothing when the user
+    // cancelled the reading.
+    std::optional<PictureRead> readChosenPicture(const QString& path,
+                                                 std::vector<std::string>& told);
     // The folder the file dialogs open in: where the file work stands.
     QString dialogFolder() const;
 
@@ -154,6 +158,8 @@ private:
     // file: offered for conversion once the dialog has closed.
     QImage toConvert_;
     QString toConvertFrom_;
+    // What the check said of it, told in the offer's box.
+    std::vector<std::string> pictureRefusals_;
     // A sound the game cannot take, offered for conversion once its dialog
     // has closed; empty when there is none.
     QString soundToConvert_;

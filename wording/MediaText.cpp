@@ -50,6 +50,19 @@ std::string wavProblemText(media::WavProblem problem) {
     return {};
 }
 
+std::string refusalAndFollowUp(const std::vector<std::string>& refusals,
+                               const std::string& followUp) {
+    std::string text;
+    for (const std::string& refusal : refusals) {
+        if (refusal.empty())
+            continue;
+        text += (text.empty() ? "" : "\n") + refusal;
+    }
+    if (!text.empty() && !followUp.empty())
+        text += "\n\n";
+    return text + followUp;
+}
+
 std::string wavMemoLine(const media::WavVerdict& verdict) {
     using media::WavProblem;
     switch (verdict.problem) {

@@ -24,4 +24,10 @@ std::string wavProblemText(media::WavProblem problem);
 // about the rate or the sample size.
 std::string wavMemoLine(const media::WavVerdict& verdict);
 
+// One box for a refused file and what follows from it (the offer to convert
+// it, or why it cannot be): the refusals first, one a line, then, apart, the
+// rest. Either may be missing.
+std::string refusalAndFollowUp(const std::vector<std::string>& refusals,
+                               const std::string& followUp);
+
 } // namespace tavrin

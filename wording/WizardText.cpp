@@ -86,6 +86,11 @@ std::string stopBuildQuestion() {
     return "¿Detener la compilación?";
 }
 
+std::string newLogoQuestion(const std::string& name) {
+    return "¿Empezar un logo nuevo? Las líneas de " + name + " dejarán de verse aquí; " + name +
+           ".u se queda en la carpeta System.";
+}
+
 std::string serverPackagesLine(const std::string& name) {
     return "ServerPackages=" + name;
 }
@@ -121,6 +126,10 @@ std::vector<std::string> serverConfigurationLines(const game::ServerConfiguratio
     if (!found.perUser.empty())
         lines.push_back("Sin -nohomedir lee ~/" + found.perUser + ".");
     return lines;
+}
+
+std::string iniCommentLine(const std::string& note) {
+    return "; " + note;
 }
 
 } // namespace tavrin

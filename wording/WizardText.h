@@ -59,6 +59,9 @@ std::string swapRefusedText(platform::ErrorKind kind);
 // Asked before the running build's tool is stopped.
 std::string stopBuildQuestion();
 
+// Asked when Esc would press step 4's "Nuevo" for the package `name`.
+std::string newLogoQuestion(const std::string& name);
+
 // The two lines step 4 gives for the server's configuration of the package
 // `name`.
 std::string serverPackagesLine(const std::string& name);
@@ -67,6 +70,10 @@ std::string serverActorsLine(const std::string& name);
 // The lines step 4 adds below those when a Linux server reads another
 // configuration than UnrealTournament.ini in BASE\System: which one.
 std::vector<std::string> serverConfigurationLines(const game::ServerConfigurations& found);
+
+// A note among step 4's lines, written as a comment of the configuration, so
+// that whoever copies the lines with it pastes nothing the game reads.
+std::string iniCommentLine(const std::string& note);
 
 // A file dialog's words: its title, its filter (entries parted by ";;") and
 // the name it offers.

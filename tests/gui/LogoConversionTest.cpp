@@ -4,8 +4,8 @@
 // opaque or outside the picture, and keeps its colours.
 #include "media/PcxCheck.h"
 #include "media/PcxReader.h"
-#include "tests/support/TempDir.h"
 #include "picture/PictureConversion.h"
+#include "tests/support/TempDir.h"
 
 #include <QImageReader>
 #include <QLinearGradient>

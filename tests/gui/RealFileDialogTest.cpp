@@ -1,7 +1,9 @@
 // The wizard's two file dialogs as a person meets them: the real dialog, not
 // the tests' answers. The filter shows the pattern first; the file's header
 // is checked on confirmation while the dialog still shows, and the dialog
-// closes after the check whatever it found. Nothing is left on the machine.
+// closes after the check whatever it found; a file the game cannot take is
+// then told, with the offer to convert it, in one box. Nothing is left on the
+// machine.
 
 #include "WizardFixture.h"
 #include "platform/desktop/FileDialogs.h"
@@ -29,8 +31,7 @@ enum class Media { GoodPicture, WidePicture, GoodSound, FastSound };
 // The pattern the game's picture needs, then every picture the wizard can
 // convert.
 const QStringList kPictureFilters{
-    QStringLiteral("*.pcx"),
-    QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.pcx)")};
+    QStringLiteral("*.pcx"), QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.pcx)")};
 // Qt's dialog is the Linux one: what Debian's libsndfile reads.
 const QStringList kSoundFilters{
     QStringLiteral("*.wav"),
@@ -44,7 +45,8 @@ struct DialogCase {
     bool confirm;        // false: the dialog is cancelled
     QStringList filters; // the first one is shown
     const char* title;
-    QStringList messages;
+    QStringList messages;  // while the dialog shows
+    QStringList questions; // once it has closed
     bool fieldTakesTheFile;
 };
 
@@ -139,6 +141,7 @@ TEST_P(RealFileDialog, ChecksTheFileWhileItShowsAndThenCloses) {
     EXPECT_EQ(filters, row.filters);
     EXPECT_EQ(shownFilter, row.filters.front());
     EXPECT_EQ(boxes.messages, row.messages);
+    EXPECT_EQ(boxes.questions, row.questions);
     if (!row.confirm) {
         EXPECT_EQ(checks, 0);
         EXPECT_EQ(child<QLineEdit>(row.field)->text(), QString());
@@ -163,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kPictureFilters,
                    "Seleccionar imagen",
                    {},
+                   {},
                    true},
         DialogCase{"WidePicture",
                    "Button1",
@@ -171,8 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    kPictureFilters,
                    "Seleccionar imagen",
-                   {QStringLiteral("Error: imágenes de 24 bits no son válidas!"),
-                    QStringLiteral("Error: tamaño incorrecto, la imagen debe ser cuadrada.")},
+                   {},
+                   {QStringLiteral("Error: imágenes de 24 bits no son válidas!\nError: tamaño "
+                                   "incorrecto, la imagen debe ser cuadrada.\n\nLa imagen no es "
+                                   "un pcx de 256 colores de 64, 128 o 256 pixels. ¿Quieres "
+                                   "convertirla?")},
                    false},
         DialogCase{"PictureCancelled",
                    "Button1",
@@ -181,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    kPictureFilters,
                    "Seleccionar imagen",
+                   {},
                    {},
                    false},
         DialogCase{"GoodSound",
@@ -191,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kSoundFilters,
                    "Seleccionar audio",
                    {},
+                   {},
                    true},
         DialogCase{"FastSound",
                    "Button2",
@@ -199,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    kSoundFilters,
                    "Seleccionar audio",
-                   {QStringLiteral("Error: el sample rate ha de ser de 22kHz!")},
+                   {},
+                   {QStringLiteral("Error: el sample rate ha de ser de 22kHz!\n\nEl audio no es "
+                                   "un wav de 22khz, 8 bits y mono. ¿Quieres convertirlo?")},
                    false},
         DialogCase{"SoundCancelled",
                    "Button2",
@@ -208,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    kSoundFilters,
                    "Seleccionar audio",
+                   {},
                    {},
                    false}),
     [](const ::testing::TestParamInfo<DialogCase>& row) { return std::string(row.param.name); });

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace tavrin::testing {
 
@@ -21,6 +22,8 @@ public:
 
     bool askYesNo(const QString& text, bool /*yesIsDefault*/ = true) override {
         questions.append(text);
+        if (whenAsked)
+            whenAsked();
         return !answers.isEmpty() && answers.takeFirst();
     }
 
@@ -30,6 +33,8 @@ public:
     // The answers the next questions get, in order; a question with none
     // left is answered "No".
     QList<bool> answers;
+    // Called as each question is put, to see the window as it is then.
+    std::function<void()> whenAsked;
 };
 
 } // namespace tavrin::testing

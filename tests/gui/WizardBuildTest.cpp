@@ -174,7 +174,7 @@ TEST_F(WizardBuildTest, TerminarOpensTheAboutWindowAndHidesTheWizard) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(WizardBuildTest, DiagnosticLinesStayBelowTheServerLines) {
+TEST_F(WizardBuildTest, DiagnosticLinesStayBelowTheServerLinesAsComments) {
     open();
     click("botonsig");
     // A sound the game cannot take, chosen first and its conversion declined,
@@ -191,7 +191,8 @@ TEST_F(WizardBuildTest, DiagnosticLinesStayBelowTheServerLines) {
     EXPECT_EQ(memoLines(),
               (QStringList{QStringLiteral(" "), QStringLiteral("ServerPackages=milogo"),
                            QStringLiteral("ServerActors=milogo.SplashNotify"),
-                           QStringLiteral("bitrate:44100")}));
+                           QStringLiteral("; bitrate:44100")}))
+        << "pasted with the lines, a note is a comment the game skips";
 }
 
 // A configuration the patch cannot work with is named at once, before

@@ -130,6 +130,8 @@ struct OfferCase {
     bool yes;        // the answer to the question
     bool saveChosen; // the save dialog is confirmed, not cancelled
     bool asked;      // the question comes
+    // What the check says of the file: in the question's box, first, when
+    // the question comes; else each in a box of its own.
     QStringList messages;
     bool converted;  // the field ends with the new PCX
     bool fieldBlank; // otherwise: the field ends blank, not as it was
@@ -199,10 +201,20 @@ TEST_P(WizardConversionOffer, ChangesTheFieldOnlyForAConvertedPicture) {
     type("ruta_foto", before);
     const fs::path file = make(row.source);
     const fs::path target = media("convertido.pcx");
+    QString fieldWhenAsked;
+    boxes.whenAsked = [&] { fieldWhenAsked = field(); };
     choose(file, row.yes, row.saveChosen ? std::optional<fs::path>(target) : std::nullopt);
 
-    EXPECT_EQ(boxes.questions, row.asked ? QStringList{kQuestion} : QStringList{});
-    EXPECT_EQ(boxes.messages, row.messages);
+    const QString question = row.messages.isEmpty() ? kQuestion
+                                                    : row.messages.join(QLatin1Char('\n')) +
+                                                          QStringLiteral("\n\n") + kQuestion;
+    EXPECT_EQ(boxes.questions, row.asked ? QStringList{question} : QStringList{});
+    EXPECT_EQ(boxes.messages, row.asked ? QStringList{} : row.messages);
+    // A file the check refused stays in the field until the answer; one of
+    // another kind never was there.
+    if (row.asked) {
+        EXPECT_EQ(fieldWhenAsked, row.messages.isEmpty() ? before : q(file));
+    }
     EXPECT_TRUE(boxes.errors.isEmpty());
     EXPECT_EQ(fs::exists(target), row.converted);
     if (row.converted)

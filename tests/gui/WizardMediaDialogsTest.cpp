@@ -34,19 +34,37 @@ TEST_F(WizardMediaDialogsTest, TheImageDialogLetsOnlyAGoodPictureIntoTheField) {
     EXPECT_TRUE(boxes.messages.isEmpty());
     EXPECT_EQ(field("ruta_foto"), QString::fromStdString(game.picture()));
 
-    // Both checks are made, the format's message first, and the field blanks.
+    // Both checks are made, the format's message first, in the box that
+    // offers the conversion; declined, the field blanks.
+    const QString offer =
+        QStringLiteral("\n\nLa imagen no es un pcx de 256 colores de 64, 128 o 256 pixels. "
+                       "¿Quieres convertirla?");
     choose("Button1", media("wide24.pcx", pcxBytes(128, 64, 8, 3)));
-    EXPECT_EQ(
-        boxes.messages,
-        (QStringList{QStringLiteral("Error: imágenes de 24 bits no son válidas!"),
-                     QStringLiteral("Error: tamaño incorrecto, la imagen debe ser cuadrada.")}));
+    EXPECT_EQ(boxes.questions,
+              QStringList{QStringLiteral("Error: imágenes de 24 bits no son válidas!\nError: "
+                                         "tamaño incorrecto, la imagen debe ser cuadrada.") +
+                          offer});
     EXPECT_EQ(field("ruta_foto"), QStringLiteral(" "));
 
-    boxes.messages.clear();
+    boxes.questions.clear();
     choose("Button1", media("big.pcx", pcxBytes(100, 100)));
-    EXPECT_EQ(boxes.messages,
-              QStringList{QStringLiteral(
-                  "Error: la imagen no tiene un tamaño válido, ha de ser 64, 128 o 256")});
+    EXPECT_EQ(
+        boxes.questions,
+        QStringList{
+            QStringLiteral("Error: la imagen no tiene un tamaño válido, ha de ser 64, 128 o 256") +
+            offer});
+    EXPECT_TRUE(boxes.messages.isEmpty());
+
+    // A file with no picture in it is not offered: the check's messages
+    // alone, one box each.
+    choose("Button1", media("notas.pcx", std::string(200, 'x')));
+    EXPECT_EQ(boxes.questions.size(), 1);
+    EXPECT_EQ(
+        boxes.messages,
+        (QStringList{QStringLiteral("Error: el archivo indicado no es un PCX válido!"),
+                     QStringLiteral("Error: la imagen no tiene un tamaño válido, ha de ser 64, 128 "
+                                    "o 256")}));
+    EXPECT_EQ(field("ruta_foto"), QStringLiteral(" "));
 }
 
 TEST_F(WizardMediaDialogsTest, AFileThatCannotBeReadShowsWhyAndKeepsTheField) {
@@ -73,11 +91,16 @@ TEST_F(WizardMediaDialogsTest, TheAudioDialogWritesItsDiagnosticsBelowTheMemo) {
     choose("Button2", media("deep.wav", wavBytes({.bitsPerSample = 16})));
     choose("Button2", media("stereo.wav", wavBytes({.rate = 11025, .channels = 2})));
     choose("Button2", media("law.wav", wavBytes({.format = 7})));
-    EXPECT_EQ(boxes.messages,
-              (QStringList{QStringLiteral("Error: el sample rate ha de ser de 22kHz!"),
-                           QStringLiteral("Error: el wav ha de tener 8 bits por sample!"),
-                           QStringLiteral("Error: no se admiten wavs stereo!"),
-                           QStringLiteral("Error: formato de wav no válido, ha de ser pcm!")}));
+    // Each refusal heads the box that offers the conversion.
+    const QString offer =
+        QStringLiteral("\n\nEl audio no es un wav de 22khz, 8 bits y mono. ¿Quieres convertirlo?");
+    EXPECT_EQ(
+        boxes.questions,
+        (QStringList{QStringLiteral("Error: el sample rate ha de ser de 22kHz!") + offer,
+                     QStringLiteral("Error: el wav ha de tener 8 bits por sample!") + offer,
+                     QStringLiteral("Error: no se admiten wavs stereo!") + offer,
+                     QStringLiteral("Error: formato de wav no válido, ha de ser pcm!") + offer}));
+    EXPECT_TRUE(boxes.messages.isEmpty());
     EXPECT_EQ(memoLines(),
               (QStringList{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
                            QStringLiteral("bitrate:44100"), QStringLiteral("bps:16")}));

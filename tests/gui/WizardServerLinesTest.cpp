@@ -155,6 +155,31 @@ TEST_F(WizardServerLinesTest, WithTwoConfigurationsTheUserChooses) {
     EXPECT_EQ(readFile(toolsOwn), stockConfiguration());
     EXPECT_EQ(entries(perUser.parent_path()).size(), 2U) << "the configuration and its copy";
 }
+
+// Everything step 4's box holds can be pasted into the server's
+// configuration: the two lines, and the notes about which file a Linux
+// server reads as comments the game skips.
+TEST_F(WizardServerLinesTest, TheLinesBoxHoldsOnlyWhatCanBePasted) {
+    const VariableGuard homeGuard("HOME");
+    const TempDir home;
+    setVariable("HOME", home.str().c_str());
+    writeFile(home.path() / ".utpg" / "System" / "UnrealTournament.ini", stockConfiguration());
+    const std::string tool = platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
+                                                                  : "System64/ucc-bin-amd64";
+    const std::string folder = fs::path(tool).parent_path().string();
+    fs::create_directories(game.root() / folder);
+    placeTool(game.root() / tool);
+    writeFile(game.root() / folder / "UnrealTournament.ini", stockConfiguration());
+    reachStep4();
+
+    EXPECT_EQ(
+        memoLines(),
+        (QStringList{QStringLiteral(" "), QStringLiteral("ServerPackages=milogo"),
+                     QStringLiteral("ServerActors=milogo.SplashNotify"),
+                     QStringLiteral("; Tu servidor Linux lee %1/UnrealTournament.ini.")
+                         .arg(QString::fromStdString(folder)),
+                     QStringLiteral("; Sin -nohomedir lee ~/.utpg/System/UnrealTournament.ini.")}));
+}
 #endif
 
 // Step 4 has no "Compilar": a message that asks to try again names the

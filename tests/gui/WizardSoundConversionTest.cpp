@@ -34,6 +34,10 @@ const QString kStereo = QStringLiteral("Error: no se admiten wavs stereo!");
 const QString kRate = QStringLiteral("Error: el sample rate ha de ser de 22kHz!");
 const QString kBits = QStringLiteral("Error: el wav ha de tener 8 bits por sample!");
 const QString kNotWav = QStringLiteral("Error: el archivo indicado no es un wav válido!");
+// The WAV's refusal and the offer, in one box, the refusal first.
+QString offered(const QString& refusal) {
+    return refusal + QStringLiteral("\n\n") + kQuestion;
+}
 QString otherKindQuestion(const char* kind) {
     return QStringLiteral("El audio es un %1, y el juego solo acepta wavs de 22khz, 8 bits y "
                           "mono. ¿Quieres convertirlo?")
@@ -59,7 +63,8 @@ enum class Source {
     TextAsWav,
     Flac,
     Mp3,
-    MinuteAndAHalfFlac
+    MinuteAndAHalfFlac,
+    MinuteAndAHalfStereo
 };
 
 struct SoundOfferCase {
@@ -114,6 +119,9 @@ protected:
             return tone("hola.flac", {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
         case Source::Mp3:
             return tone("hola.mp3", {.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III});
+        case Source::MinuteAndAHalfStereo:
+            return made("discurso.wav",
+                        wavBytes({.rate = 8000, .channels = 2, .samples = 90 * 8000}));
         case Source::MinuteAndAHalfFlac:
             return tone("largo.flac",
                         {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .rate = 8000, .seconds = 90});
@@ -142,9 +150,13 @@ TEST_P(WizardSoundOffer, ChangesTheFieldOnlyForAConvertedSound) {
     boxes.answers = row.answers;
     dialogs.answerNextSave(row.saveChosen ? std::optional<QString>(q(target)) : std::nullopt);
     dialogs.answerNextOpen(q(file));
+    QStringList fieldWhenAsked;
+    boxes.whenAsked = [&] { fieldWhenAsked.append(field()); };
     click("Button2");
 
     EXPECT_EQ(boxes.messages, row.messages);
+    // The user's file stays in the field until the answer.
+    EXPECT_EQ(fieldWhenAsked.value(0, q(file)), q(file));
     EXPECT_EQ(boxes.questions, row.questions);
     EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fs::exists(target), row.converted);
@@ -163,33 +175,33 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, WizardSoundOffer,
     ::testing::Values(
         SoundOfferCase{
-            "StereoConverted", Source::Stereo, {true}, true, {kStereo}, {kQuestion}, true},
+            "StereoConverted", Source::Stereo, {true}, true, {}, {offered(kStereo)}, true},
         SoundOfferCase{
-            "RateConverted", Source::Rate44100, {true}, true, {kRate}, {kQuestion}, true},
+            "RateConverted", Source::Rate44100, {true}, true, {}, {offered(kRate)}, true},
         SoundOfferCase{
-            "SampleSizeConverted", Source::Bits16, {true}, true, {kBits}, {kQuestion}, true},
+            "SampleSizeConverted", Source::Bits16, {true}, true, {}, {offered(kBits)}, true},
         SoundOfferCase{
-            "DeclinedStaysBlank", Source::Stereo, {false}, true, {kStereo}, {kQuestion}, false},
+            "DeclinedStaysBlank", Source::Stereo, {false}, true, {}, {offered(kStereo)}, false},
         SoundOfferCase{"SaveCancelledStaysBlank",
                        Source::Stereo,
                        {true},
                        false,
-                       {kStereo},
-                       {kQuestion},
+                       {},
+                       {offered(kStereo)},
                        false},
         SoundOfferCase{"LongGreetingKept",
                        Source::LongStereo,
                        {true, true},
                        true,
-                       {kStereo},
-                       {kQuestion, kLongQuestion},
+                       {},
+                       {offered(kStereo), kLongQuestion},
                        true},
         SoundOfferCase{"LongGreetingDeclinedWritesNothing",
                        Source::LongStereo,
                        {true, false},
                        true,
-                       {kStereo},
-                       {kQuestion, kLongQuestion},
+                       {},
+                       {offered(kStereo), kLongQuestion},
                        false},
         SoundOfferCase{"GoodWavIsNotOffered", Source::GoodWav, {true}, true, {}, {}, false},
         // What is no WAV and no other sound either is told so, once.
@@ -203,7 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
             "FlacDeclined", Source::Flac, {false}, true, {}, {otherKindQuestion("FLAC")}, false},
         // Longer than a greeting may be: refused with its length, nothing offered.
         SoundOfferCase{
-            "LongFlacRefused", Source::MinuteAndAHalfFlac, {true}, true, {kTooLong}, {}, false}),
+            "LongFlacRefused", Source::MinuteAndAHalfFlac, {true}, true, {kTooLong}, {}, false},
+        // A WAV too long to convert: its refusal and why there is no offer,
+        // in one box.
+        SoundOfferCase{"LongStereoWavRefused",
+                       Source::MinuteAndAHalfStereo,
+                       {true},
+                       true,
+                       {kStereo + QStringLiteral("\n\n") + kTooLong},
+                       {},
+                       false}),
     [](const ::testing::TestParamInfo<SoundOfferCase>& row) {
         return std::string(row.param.name);
     });
@@ -280,7 +301,9 @@ TEST(SoundOffer, ConvertsOffTheWindowsThreadAndCancels) {
 
     EXPECT_EQ(shown, QStringLiteral("Convirtiendo el audio..."));
     EXPECT_FALSE(field.has_value());
-    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
+    // What was wrong with the sound, still told: the field it was chosen for
+    // stays blank.
+    EXPECT_EQ(boxes.messages, QStringList{kStereo});
     EXPECT_TRUE(boxes.questions.isEmpty());
     EXPECT_TRUE(dialogs.lastProposed.isEmpty()) << "no save dialog after a cancel";
     EXPECT_FALSE(fs::exists(target));

@@ -23,6 +23,10 @@ const QString kStereo = QStringLiteral("Error: no se admiten wavs stereo!");
 const QString kSoundQuestion =
     QStringLiteral("El audio no es un wav de 22khz, 8 bits y mono. ¿Quieres convertirlo?");
 const QString kBlankField = QStringLiteral(" ");
+// What the check refused, then the offer: one box.
+const QString kPcxOffer =
+    k24Bits + QStringLiteral("\n") + kNotSquare + QStringLiteral("\n\n") + kQuestion;
+const QString kStereoOffer = kStereo + QStringLiteral("\n\n") + kSoundQuestion;
 
 QString q(const fs::path& path) {
     return QString::fromStdString(path.string());
@@ -92,7 +96,13 @@ TEST_P(WizardTypedMedia, NextJudgesThemAsTheDialogsDo) {
     boxes.answers = {row.yes};
     dialogs.answerNextSave(q(converted));
     fillStep2(QStringLiteral("milogo"), picture.string(), sound.string());
+    QString fieldWhenAsked;
+    boxes.whenAsked = [&] {
+        fieldWhenAsked = child<QLineEdit>(typedSound ? "ruta_audio" : "ruta_foto")->text();
+    };
     click("botonsig");
+    // What the user typed stays in the field until the answer.
+    EXPECT_EQ(fieldWhenAsked, q(typedSound ? sound : picture));
 
     EXPECT_EQ(boxes.questions, row.questions);
     EXPECT_EQ(boxes.messages, row.messages);
@@ -125,29 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TypedCase{"PngConverted", Typed::Png, true, {kQuestion}, {}, 3, "converted"},
         TypedCase{"PngDeclined", Typed::Png, false, {kQuestion}, {}, 2, "typed"},
-        TypedCase{"Pcx24BitConverted",
-                  Typed::Pcx24Bit,
-                  true,
-                  {kQuestion},
-                  {k24Bits, kNotSquare},
-                  3,
-                  "converted"},
-        TypedCase{"Pcx24BitDeclined",
-                  Typed::Pcx24Bit,
-                  false,
-                  {kQuestion},
-                  {k24Bits, kNotSquare},
-                  2,
-                  "blank"},
-        TypedCase{"StereoWavConverted",
-                  Typed::StereoWav,
-                  true,
-                  {kSoundQuestion},
-                  {kStereo},
-                  3,
-                  "converted"},
-        TypedCase{
-            "StereoWavDeclined", Typed::StereoWav, false, {kSoundQuestion}, {kStereo}, 2, "blank"}),
+        TypedCase{"Pcx24BitConverted", Typed::Pcx24Bit, true, {kPcxOffer}, {}, 3, "converted"},
+        TypedCase{"Pcx24BitDeclined", Typed::Pcx24Bit, false, {kPcxOffer}, {}, 2, "blank"},
+        TypedCase{"StereoWavConverted", Typed::StereoWav, true, {kStereoOffer}, {}, 3, "converted"},
+        TypedCase{"StereoWavDeclined", Typed::StereoWav, false, {kStereoOffer}, {}, 2, "blank"}),
     [](const ::testing::TestParamInfo<TypedCase>& row) { return std::string(row.param.name); });
 
 // A typed path with no file behind it is the package step's to name, as

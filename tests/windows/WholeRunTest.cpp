@@ -391,6 +391,9 @@ TEST(WindowsProgram, AWholeRunOnTheSystemsWindows) {
     installProgram(game.root());
     const fs::path widePicture = game.root() / "Media" / "ancho24.pcx";
     writeFile(widePicture, pcxBytes(128, 64, 8, 3));
+    // No picture at all: its header's two messages, and nothing to convert.
+    const fs::path notAPicture = game.root() / "Media" / "notas.pcx";
+    writeFile(notAPicture, std::string(200, 'x'));
     Screenshots screenshots;
 
     // The stand-in tool takes its time, so that the build can be seen.
@@ -408,14 +411,15 @@ TEST(WindowsProgram, AWholeRunOnTheSystemsWindows) {
     clickAt(main, kNext.x, kNext.y);
     screenshots.take("paso-2");
 
-    // The picture's dialog: a picture the check turns down, whose two
-    // messages come over the dialog, which still shows; then the logo.
+    // The picture's dialog: a file the check turns down, with nothing in it
+    // to convert, whose two messages come over the dialog, which still
+    // shows; then a picture the game cannot take; then the logo.
     clickAt(main, kPictureButton.x, kPictureButton.y);
     HWND dialog = waitForWindow(program.id(), L"Seleccionar imagen");
     ASSERT_NE(dialog, nullptr) << screenListing();
     screenshots.take("dialogo-imagen");
-    confirmInDialog(dialog, widePicture);
-    for (const char* message : {"24-bits", "cuadrada"}) {
+    confirmInDialog(dialog, notAPicture);
+    for (const char* message : {"no-es-pcx", "tamano"}) {
         HWND box = waitForWindow(program.id(), L"tavrin", main, 10s);
         ASSERT_NE(box, nullptr) << "no message for " << message << "\n" << screenListing();
         EXPECT_TRUE(::IsWindow(dialog) && ::IsWindowVisible(dialog))
@@ -438,7 +442,15 @@ TEST(WindowsProgram, AWholeRunOnTheSystemsWindows) {
     }
     ASSERT_TRUE(waitUntil([&] { return !::IsWindow(dialog); }, 10s))
         << "the dialog stayed open after the check";
-    // A picture the game cannot take is then offered for conversion: not now.
+
+    // A picture the game cannot take: once the dialog has closed, one box
+    // says why, with the offer to convert it. Not now.
+    clickAt(main, kPictureButton.x, kPictureButton.y);
+    dialog = waitForWindow(program.id(), L"Seleccionar imagen");
+    ASSERT_NE(dialog, nullptr) << screenListing();
+    confirmInDialog(dialog, widePicture);
+    ASSERT_TRUE(waitUntil([&] { return !::IsWindow(dialog); }, 10s))
+        << "the dialog stayed open after the check";
     HWND offer = waitForWindow(program.id(), L"tavrin", main, 10s);
     ASSERT_NE(offer, nullptr) << "no conversion offer\n" << screenListing();
     screenshots.take("oferta-conversion");
