@@ -119,6 +119,8 @@ void TForm1::elegircarpeta() {
     Label4->setText(toolFound ? QString::fromStdString(toolFoundText()) : QStringLiteral(" "));
     Label4->adjustSize();
     showGameFolder();
+    // A folder that works: Enter goes on to step 2, not to the dialog again.
+    focusForward();
 }
 
 } // namespace tavrin

@@ -273,6 +273,10 @@ TEST_P(WizardGameFolderChoice, LeavesTheFolderAndSaysWhich) {
     const fs::path used = GetParam().chosenUsed ? answer : started;
     EXPECT_EQ(state->game.base(), asShown(used));
     EXPECT_EQ(child<QPushButton>("botonsig")->isEnabled(), GetParam().nextEnabled);
+    // A folder chosen, and one that works: Enter goes on to step 2.
+    if (GetParam().answer != Answer::Cancel && GetParam().nextEnabled) {
+        EXPECT_EQ(form->focusWidget(), child<QPushButton>("botonsig"));
+    }
     EXPECT_EQ(text("Label4"), GetParam().nextEnabled ? kToolFound : QStringLiteral(" "));
     std::string line;
     if (GetParam().answer == Answer::Cancel)
