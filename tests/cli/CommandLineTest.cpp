@@ -15,6 +15,7 @@
 #include "tests/support/GameFolder.h"
 #include "tests/support/Media.h"
 #include "tests/support/Processes.h"
+#include "tests/support/PublishedConfigurations.h"
 #ifdef TAVRIN_TEST_SOUNDS
 #include "tests/support/Sounds.h"
 
@@ -1204,33 +1205,9 @@ TEST_F(CommandLine, NamesNoButtonAndTheConfigurationsFolder) {
 // the server's file --configuracion names: --comprobar finds it in order, the
 // run puts the two lines into its [Engine.GameEngine] section once and
 // changes nothing else, and a second run finds them there.
-struct PublishedServer {
-    std::string file;
-    bool crlf;
-};
-
-void PrintTo(const PublishedServer& row, std::ostream* out) {
-    *out << row.file << (row.crlf ? " (CR LF)" : " (as stored)");
-}
-
-std::vector<PublishedServer> publishedServers() {
-    std::vector<PublishedServer> rows;
-    std::error_code error;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(TAVRIN_SERVER_CONFIGS, error)) {
-        if (entry.path().extension() == ".ini")
-            names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        rows.push_back({name, false});
-        rows.push_back({name, true});
-    }
-    return rows;
-}
-
-class PublishedServerLines : public CommandLine,
-                             public ::testing::WithParamInterface<PublishedServer> {};
+class PublishedServerLines
+    : public CommandLine,
+      public ::testing::WithParamInterface<tavrin::testing::PublishedConfiguration> {};
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PublishedServerLines);
 
@@ -1285,20 +1262,15 @@ TEST_P(PublishedServerLines, TakeTheTwoLinesOnce) {
     EXPECT_EQ(readFile(server), after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Published, PublishedServerLines, ::testing::ValuesIn(publishedServers()), [](const auto& row) {
-        std::string name = row.param.file.substr(0, row.param.file.size() - 4);
-        std::replace_if(
-            name.begin(), name.end(),
-            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        return name + (row.param.crlf ? "_CrLf" : "_AsStored");
-    });
+INSTANTIATE_TEST_SUITE_P(Published, PublishedServerLines,
+                         ::testing::ValuesIn(tavrin::testing::publishedConfigurations()),
+                         tavrin::testing::publishedConfigurationName);
 
 TEST(PublishedServerLinesFolder, IsThereOrTheTestsSaySo) {
     if (!fs::is_directory(TAVRIN_SERVER_CONFIGS))
         GTEST_SKIP() << "no published server configurations in " << TAVRIN_SERVER_CONFIGS
                      << ": their command-line tests do not run";
-    EXPECT_FALSE(publishedServers().empty());
+    EXPECT_FALSE(tavrin::testing::publishedConfigurations().empty());
 }
 
 // Another build holds the game folder: nothing is done, and what this run

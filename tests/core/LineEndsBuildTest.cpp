@@ -13,6 +13,7 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/PublishedConfigurations.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 
@@ -138,25 +139,6 @@ INSTANTIATE_TEST_SUITE_P(
               "\nEditPackages=UTBrowser\nEditPackages=milogo\nCacheSizeMegs=32\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Real servers' configurations, published by their owners and by game-server
-// managers, as stored and with CR LF line ends (their repositories may have
-// normalised them). Read in place: they are other projects' files.
-fs::path serverConfigurations() {
-    return fs::path(TAVRIN_SERVER_CONFIGS);
-}
-
-std::vector<fs::path> serverConfigurationFiles() {
-    std::vector<fs::path> files;
-    if (!fs::is_directory(serverConfigurations()))
-        return files;
-    for (const auto& entry : fs::directory_iterator(serverConfigurations())) {
-        if (entry.path().extension() == ".ini")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 bool hasAnchor(const std::string& text) {
     for (const std::string end : {"\r\n", "\n", "\r"}) {
         if (withLineEnds(text, end).find(end + "EditPackages=UTBrowser" + end) != std::string::npos)
@@ -165,32 +147,43 @@ bool hasAnchor(const std::string& text) {
     return false;
 }
 
-TEST_F(LineEndsBuild, EveryRealServerConfigurationBuildsAndComesBackByteForByte) {
-    const std::vector<fs::path> files = serverConfigurationFiles();
-    if (files.empty())
-        GTEST_SKIP() << "no real server configurations in " << serverConfigurations()
-                     << " (the shared folder beside the repository)";
-    for (const fs::path& file : files) {
-        const std::string stored = readFile(file);
-        for (const bool crLf : {false, true}) {
-            SCOPED_TRACE(file.filename().string() + (crLf ? " with CR LF" : " as stored"));
-            const std::string users = crLf ? withLineEnds(stored, "\r\n") : stored;
-            const Built built = build(users);
-            EXPECT_EQ(built.after, users);
-            if (!hasAnchor(users)) {
-                // A fragment without the compiler's list: nothing to patch,
-                // and nothing touched.
-                EXPECT_EQ(built.result, build::BuildOutcome::Result::BadConfiguration);
-                continue;
-            }
-            EXPECT_EQ(built.result, build::BuildOutcome::Result::Built);
-            EXPECT_TRUE(built.package);
-            const std::string end = crLf || stored.find('\r') != std::string::npos ? "\r\n" : "\n";
-            EXPECT_NE(
-                built.live.find(end + "EditPackages=UTBrowser" + end + "EditPackages=milogo" + end),
-                std::string::npos);
-        }
+// Real servers' configurations, published by their owners and by game-server
+// managers, as stored and with CR LF line ends.
+class PublishedConfigurationBuild
+    : public LineEndsBuild,
+      public ::testing::WithParamInterface<support::PublishedConfiguration> {};
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PublishedConfigurationBuild);
+
+TEST_P(PublishedConfigurationBuild, BuildsAndComesBackByteForByte) {
+    const std::string stored = readFile(fs::path(TAVRIN_SERVER_CONFIGS) / GetParam().file);
+    ASSERT_FALSE(stored.empty());
+    const std::string users = GetParam().crlf ? withLineEnds(stored, "\r\n") : stored;
+    const Built built = build(users);
+    EXPECT_EQ(built.after, users);
+    if (!hasAnchor(users)) {
+        // A fragment without the compiler's list: nothing to patch, and
+        // nothing touched.
+        EXPECT_EQ(built.result, build::BuildOutcome::Result::BadConfiguration);
+        return;
     }
+    EXPECT_EQ(built.result, build::BuildOutcome::Result::Built);
+    EXPECT_TRUE(built.package);
+    const std::string end =
+        GetParam().crlf || stored.find('\r') != std::string::npos ? "\r\n" : "\n";
+    EXPECT_NE(built.live.find(end + "EditPackages=UTBrowser" + end + "EditPackages=milogo" + end),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PublishedConfigurationBuild,
+                         ::testing::ValuesIn(support::publishedConfigurations()),
+                         support::publishedConfigurationName);
+
+TEST(PublishedConfigurationBuildFolder, IsThereOrTheTestsSaySo) {
+    if (!fs::is_directory(TAVRIN_SERVER_CONFIGS))
+        GTEST_SKIP() << "no published server configurations in " << TAVRIN_SERVER_CONFIGS
+                     << ": their build tests do not run";
+    EXPECT_FALSE(support::publishedConfigurations().empty());
 }
 
 } // namespace

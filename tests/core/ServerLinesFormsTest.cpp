@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/PublishedConfigurations.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 #include "wording/ServerLinesText.h"
@@ -461,35 +462,8 @@ TEST(ServerLinesFolders, EveryToolFolderWithAConfigurationIsACandidate) {
 // Real servers' published configurations, each as stored and with CR LF:
 // the two lines land in the [Engine.GameEngine] section, in the file's own
 // line end, with nothing else changed, and a second run changes nothing.
-struct RealConfiguration {
-    std::string file;
-    bool crlf;
-};
 
-void PrintTo(const RealConfiguration& row, std::ostream* out) {
-    *out << row.file << (row.crlf ? " (CR LF)" : " (as stored)");
-}
-
-std::vector<RealConfiguration> realConfigurations() {
-    std::vector<RealConfiguration> rows;
-    const fs::path folder = TAVRIN_SERVER_CONFIGS;
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return rows;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (entry.path().extension() == ".ini")
-            names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        rows.push_back({name, false});
-        rows.push_back({name, true});
-    }
-    return rows;
-}
-
-class RealServerLines : public ::testing::TestWithParam<RealConfiguration> {};
+class RealServerLines : public ::testing::TestWithParam<tavrin::testing::PublishedConfiguration> {};
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealServerLines);
 
@@ -562,20 +536,15 @@ TEST_P(RealServerLines, TakeTheTwoLinesOnceAndNothingElse) {
     EXPECT_EQ(readFile(live), after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Published, RealServerLines, ::testing::ValuesIn(realConfigurations()), [](const auto& row) {
-        std::string name = row.param.file.substr(0, row.param.file.size() - 4);
-        std::replace_if(
-            name.begin(), name.end(),
-            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        return name + (row.param.crlf ? "_CrLf" : "_AsStored");
-    });
+INSTANTIATE_TEST_SUITE_P(Published, RealServerLines,
+                         ::testing::ValuesIn(tavrin::testing::publishedConfigurations()),
+                         tavrin::testing::publishedConfigurationName);
 
 TEST(RealServerLinesFolder, IsThereOrTheTestsSaySo) {
     if (!fs::is_directory(TAVRIN_SERVER_CONFIGS))
         GTEST_SKIP() << "no published server configurations in " << TAVRIN_SERVER_CONFIGS
                      << ": their tests do not run";
-    EXPECT_FALSE(realConfigurations().empty());
+    EXPECT_FALSE(tavrin::testing::publishedConfigurations().empty());
 }
 
 } // namespace
