@@ -742,28 +742,4 @@ SettledEdit settleServerLinesEdit(platform::LockedFile& journal,
     return settled;
 }
 
-std::string freePackageName(const game::GamePaths& game, const std::string& name) {
-    std::size_t digits = name.size();
-    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
-        --digits;
-    const std::string stem = name.substr(0, digits);
-    int first = 2;
-    if (digits < name.size() && name.size() - digits < 9)
-        first = std::stoi(name.substr(digits)) + 1;
-    for (int n = std::max(first, 2); n < first + 1000; ++n) {
-        const std::string candidate = stem + std::to_string(n);
-        if (!package::isValidPackageName(candidate))
-            return {};
-        if (package::nameProblem(game, candidate) == package::PrepareProblem::None)
-            return candidate;
-    }
-    return {};
-}
-
-std::optional<std::string> newVersionName(const game::GamePaths& game, const std::string& name) {
-    if (!package::isValidPackageName(name) || !platform::fileExists(game.compiledPackage(name)))
-        return std::nullopt;
-    return freePackageName(game, name);
-}
-
 } // namespace tavrin::build

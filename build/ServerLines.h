@@ -167,15 +167,4 @@ struct SettledEdit {
 SettledEdit settleServerLinesEdit(platform::LockedFile& journal,
                                   const std::vector<std::string>& configurations = {});
 
-// The first free name for a new version of the package `name`: "NAME2",
-// "NAME3"... (a trailing number is counted on from), free being a valid name
-// with neither a package folder nor a BASE\System\NAME.u. Empty when there is
-// none.
-std::string freePackageName(const game::GamePaths& game, const std::string& name);
-
-// When BASE\System\NAME.u exists, so that a package of that name would be a
-// new version players' caches reject: the name to use instead
-// (freePackageName(), empty when there is none). Nothing otherwise.
-std::optional<std::string> newVersionName(const game::GamePaths& game, const std::string& name);
-
 } // namespace tavrin::build

@@ -122,7 +122,7 @@ std::string prepareRefusalText(const game::Installation& game, const std::string
         line = packageFolderExistsText(
             platform::absolutePath(platform::resolvePath(platform::joinPath(game.base(), name))));
     }
-    return withRuleLine(prepareProblemText(outcome, build::newVersionName(game.paths(), name)),
+    return withRuleLine(prepareProblemText(outcome, package::newVersionName(game.paths(), name)),
                         line);
 }
 

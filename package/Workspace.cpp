@@ -8,6 +8,8 @@
 #include "platform/IoFailure.h"
 #include "platform/NewFile.h"
 
+#include <algorithm>
+
 namespace tavrin::package {
 
 namespace {
@@ -234,6 +236,30 @@ void cleanUpAnnounced(const game::PackagePaths& package, platform::Cursor& curso
     }
     if (cursor.enter(package.base()))
         platform::removeFolder(cursor.path(package.name()));
+}
+
+std::string freePackageName(const game::GamePaths& game, const std::string& name) {
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    const std::string stem = name.substr(0, digits);
+    int first = 2;
+    if (digits < name.size() && name.size() - digits < 9)
+        first = std::stoi(name.substr(digits)) + 1;
+    for (int n = std::max(first, 2); n < first + 1000; ++n) {
+        const std::string candidate = stem + std::to_string(n);
+        if (!isValidPackageName(candidate))
+            return {};
+        if (nameProblem(game, candidate) == PrepareProblem::None)
+            return candidate;
+    }
+    return {};
+}
+
+std::optional<std::string> newVersionName(const game::GamePaths& game, const std::string& name) {
+    if (!isValidPackageName(name) || !platform::fileExists(game.compiledPackage(name)))
+        return std::nullopt;
+    return freePackageName(game, name);
 }
 
 } // namespace tavrin::package

@@ -76,6 +76,17 @@ struct PrepareOutcome {
 // BASE\NAME already there. None when the name can be used.
 PrepareProblem nameProblem(const game::GamePaths& game, const std::string& name);
 
+// The first free name for a new version of the package `name`: "NAME2",
+// "NAME3"... (a trailing number is counted on from), free being a valid name
+// with neither a package folder nor a BASE\System\NAME.u. Empty when there is
+// none.
+std::string freePackageName(const game::GamePaths& game, const std::string& name);
+
+// When BASE\System\NAME.u exists, so that a package of that name would be a
+// new version players' caches reject: the name to use instead
+// (freePackageName(), empty when there is none). Nothing otherwise.
+std::optional<std::string> newVersionName(const game::GamePaths& game, const std::string& name);
+
 // Next in the package step: moves the cursor into the game folder BASE of
 // `game`, checks the inputs (relative paths are taken from BASE) and, when
 // nothing is wrong, creates BASE\NAME with its Classes, Sounds and Textures

@@ -528,8 +528,8 @@ bool TForm1::preparePackage() {
     const package::PrepareOutcome outcome =
         package::prepare(state_.game.paths(), inputs, state_.cursor);
     if (outcome.problem != package::PrepareProblem::None) {
-        boxes().showMessage(QString::fromStdString(
-            prepareProblemText(outcome, build::newVersionName(state_.game.paths(), inputs.name))));
+        boxes().showMessage(QString::fromStdString(prepareProblemText(
+            outcome, package::newVersionName(state_.game.paths(), inputs.name))));
         return false;
     }
     state_.creado = outcome.created;

@@ -19,7 +19,7 @@ std::string nameTakenText(const std::string& freeName);
 
 // Why the package could not be prepared (prepareProblemText()), told as a
 // taken name with its free successor when `newVersion` has one
-// (build::newVersionName()).
+// (package::newVersionName()).
 std::string prepareProblemText(const package::PrepareOutcome& outcome,
                                const std::optional<std::string>& newVersion);
 

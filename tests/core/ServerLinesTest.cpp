@@ -6,6 +6,7 @@
 #include "build/Recovery.h"
 #include "common/Fingerprint.h"
 #include "game/GamePaths.h"
+#include "package/Workspace.h"
 #include "platform/LockedFile.h"
 #include "platform/Process.h"
 #include "tests/support/Environment.h"
@@ -448,7 +449,8 @@ TEST_P(FreeName, IsTheFirstNameNeitherBuiltNorPrepared) {
         else
             writeFile(game.system() / (taken + ".u"), "compiled");
     }
-    EXPECT_EQ(build::freePackageName(tavrin::game::GamePaths(game.rootString()), GetParam().name),
+    EXPECT_EQ(tavrin::package::freePackageName(tavrin::game::GamePaths(game.rootString()),
+                                               GetParam().name),
               GetParam().suggested);
 }
 
