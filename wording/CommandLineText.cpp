@@ -297,10 +297,6 @@ std::string linesCheckedText(const std::string& name, const std::string& file) {
     return "Todo en orden: se pueden añadir las líneas de " + name + " a " + file + ".";
 }
 
-std::string unreadablePictureText(const std::string& picture) {
-    return "No se puede leer la imagen " + picture + ".";
-}
-
 std::string progressText(const std::string& name, long seconds, const std::string& toolLine,
                          std::size_t columns) {
     std::string text = "Compilando " + name + ".u... " + std::to_string(seconds) + " s";

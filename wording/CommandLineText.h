@@ -77,9 +77,6 @@ std::string noPackageForLinesText(const std::string& package);
 // --solo-lineas --comprobar: the lines of `name` can go into `file`.
 std::string linesCheckedText(const std::string& name, const std::string& file);
 
-// The picture is not one the program can read at all.
-std::string unreadablePictureText(const std::string& picture);
-
 // The progress line while the tool compiles `name`: seconds gone, then the
 // tool's latest line when it has written one, the whole cut to `columns`
 // characters so that it stays one line of the terminal.
