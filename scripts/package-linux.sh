@@ -5,6 +5,8 @@
 #                                             own dynamic loader, for any x86-64 Linux;
 #   tavrin-VERSION-windows-x86_64.zip         the Windows zip (scripts/package-windows.sh),
 #                                             when the Windows build kit is there;
+#   tavrin-VERSION-src.tar.gz                 the source of them all, as the GPL asks: the
+#                                             commit's files as git keeps them;
 #   SHA256SUMS                                the checksums of the others.
 # Built from the checked-out commit in BUILD_DIR (default out/package), with
 # Debian's hardening flags, and reproducibly: the same commit gives the same
@@ -287,8 +289,15 @@ tar --create --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --
     --numeric-owner -C "$build/tarball" "$name" | gzip -9n >"$tarball"
 echo "package-linux: $tarball"
 
+# --- The source -----------------------------------------------------------
+# The programs' corresponding source: the commit they were built from, dated
+# at it by git itself.
+sources=$output/tavrin-$version-src.tar.gz
+git -C "$source" archive --format=tar --prefix="tavrin-$version/" HEAD | gzip -9n >"$sources"
+echo "package-linux: $sources"
+
 # --- The Windows zip ------------------------------------------------------
-artifacts=("${deb##*/}" "${tarball##*/}")
+artifacts=("${deb##*/}" "${tarball##*/}" "${sources##*/}")
 kit=${TAVRIN_WINDOWS_KIT:-$PWD/../shared/windows-sdk}
 if [[ $windows_zip == auto && -f $kit/qt6/lib/cmake/Qt6/Qt6Config.cmake ]]; then
     scripts/package-windows.sh
