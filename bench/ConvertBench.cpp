@@ -8,6 +8,7 @@
 // detours (the whole file read to look at its first byte, an opaque picture
 // premultiplied before scaling): the process's CPU time and its peak memory
 // ("peak_MiB") for each, and whether both give the same bytes ("identical").
+#include "bench/PeakMemory.h"
 #include "media/LogoQuantizer.h"
 #include "media/LogoSquare.h"
 #include "media/PcxWriter.h"
@@ -31,6 +32,8 @@
 #include <string>
 
 namespace {
+
+using tavrin::bench::peakMiBAndReset;
 
 using tavrin::testing::TempDir;
 
@@ -162,21 +165,6 @@ struct LargeFiles {
 LargeFiles& largeFiles() {
     static LargeFiles made;
     return made;
-}
-
-// The process's peak resident memory since the last reset, in MiB, and a
-// reset to what it holds now; 0 where the system does not tell.
-double peakMiBAndReset() {
-    double peak = 0;
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            peak = std::stod(line.substr(6)) / 1024;
-    }
-    std::ofstream("/proc/self/clear_refs") << "5";
-#endif
-    return peak;
 }
 
 // The conversion with the detours it used to take: the whole file read to

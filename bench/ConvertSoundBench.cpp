@@ -8,6 +8,7 @@
 // bench makes it), and a 1 GiB WAV (a hole on disk). Goal for each: refused
 // ("refused" 1) in well under 10 s with a peak memory ("peak_MiB", the
 // process's, from the start of the run) well under 256 MiB.
+#include "bench/PeakMemory.h"
 #include "media/SoundConversion.h"
 #include "platform/File.h"
 #include "tests/support/Sounds.h"
@@ -22,6 +23,8 @@
 #include <string>
 
 namespace {
+
+using tavrin::bench::peakMiBAndReset;
 
 struct Files {
     tavrin::testing::TempDir folder;
@@ -74,21 +77,6 @@ struct Files {
 Files& files() {
     static Files made;
     return made;
-}
-
-// The process's peak resident memory since the last reset, in MiB, and a
-// reset to what it holds now; 0 where the system does not tell.
-double peakMiBAndReset() {
-    double peak = 0;
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            peak = std::stod(line.substr(6)) / 1024;
-    }
-    std::ofstream("/proc/self/clear_refs") << "5";
-#endif
-    return peak;
 }
 
 void BM_ConvertStereoWav10s48k(benchmark::State& state) {

@@ -39,8 +39,8 @@ using tavrin::testing::writeFile;
 
 const std::string kName = "milogo";
 
-// The user's own configuration, with things our patched copy would not give
-// back as they are: a lone LF inside a line and no line end at the end.
+// The user's own configuration, with CR LF and LF line ends and none at the
+// end: the user's file, not a copy of it, must be what comes back.
 const std::string kUsers = "; mi servidor\r\n"
                            "[Engine.GameEngine]\r\n"
                            "ServerPackages=MiMod\r\n"

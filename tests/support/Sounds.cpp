@@ -5,35 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <sndfile.h>
 #include <string_view>
 
 namespace tavrin::testing {
 
-bool writeTone(const std::string& path, const ToneShape& shape) {
-    SF_INFO info{};
-    info.samplerate = shape.rate;
-    info.channels = shape.channels;
-    info.format = shape.format;
-    SNDFILE* sound = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (sound == nullptr)
-        return false;
-    const auto frames = static_cast<std::size_t>(std::llround(shape.seconds * shape.rate));
-    const auto channels = static_cast<std::size_t>(shape.channels);
-    std::vector<double> samples(frames * channels);
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        const double value = shape.amplitude * std::sin(2.0 * std::numbers::pi * shape.frequency *
-                                                        static_cast<double>(frame) / shape.rate);
-        for (std::size_t channel = 0; channel < channels; ++channel)
-            samples[frame * channels + channel] = value;
-    }
-    const sf_count_t written =
-        sf_writef_double(sound, samples.data(), static_cast<sf_count_t>(frames));
-    return sf_close(sound) == 0 && written == static_cast<sf_count_t>(frames);
-}
+namespace {
 
-bool writeMostlySilence(const std::string& path, const ToneShape& shape) {
+// The tone of `shape` for its first `toneFrames` frames, silence after them,
+// written a block at a time so that an hour costs no more memory than a second.
+bool writeShape(const std::string& path, const ToneShape& shape, std::size_t toneFrames) {
     SF_INFO info{};
     info.samplerate = shape.rate;
     info.channels = shape.channels;
@@ -51,7 +34,7 @@ bool writeMostlySilence(const std::string& path, const ToneShape& shape) {
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t frame = start + i;
             const double value =
-                frame < static_cast<std::size_t>(shape.rate)
+                frame < toneFrames
                     ? shape.amplitude * std::sin(2.0 * std::numbers::pi * shape.frequency *
                                                  static_cast<double>(frame) / shape.rate)
                     : 0.0;
@@ -62,6 +45,16 @@ bool writeMostlySilence(const std::string& path, const ToneShape& shape) {
                   static_cast<sf_count_t>(count);
     }
     return sf_close(sound) == 0 && written;
+}
+
+} // namespace
+
+bool writeTone(const std::string& path, const ToneShape& shape) {
+    return writeShape(path, shape, std::numeric_limits<std::size_t>::max());
+}
+
+bool writeMostlySilence(const std::string& path, const ToneShape& shape) {
+    return writeShape(path, shape, static_cast<std::size_t>(shape.rate));
 }
 
 std::string soundBytes(const ToneShape& shape, bool mostlySilence) {

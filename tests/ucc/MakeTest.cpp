@@ -144,8 +144,8 @@ TEST_P(UccMakeConfiguration, DecidesWhatIsCompiled) {
 }
 
 std::string lfOnlyPatched() {
-    // A configuration with LF line ends is one line to the wizard's patch: it
-    // finds no anchor, inserts nothing and ends that one line with CR LF.
+    // A configuration with LF line ends that lists no package of ours, its
+    // last line ended with CR LF: the tool has nothing of ours to compile.
     return editorConfiguration({}, "\n") + "\r\n";
 }
 
