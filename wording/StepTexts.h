@@ -18,6 +18,7 @@ enum class Screen {
 // What a step screen says, in UTF-8. nullptr leaves a text as the previous
 // screen left it, and "%1" stands for the package name.
 struct StepTexts {
+    Screen screen;       // the screen these are, so that the table's order is checked
     const char* caption; // the group box's
     std::array<const char*, 6> labels;
     const char* next;

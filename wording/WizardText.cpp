@@ -1,5 +1,6 @@
 #include "wording/WizardText.h"
 
+#include "platform/ThisSystem.h"
 #include "wording/FailureText.h"
 #include "wording/ToolRequirement.h"
 
@@ -106,14 +107,11 @@ FileDialogTexts pictureDialogTexts() {
 }
 
 FileDialogTexts soundDialogTexts() {
-    // Any sound libsndfile reads is offered for conversion. The Windows build
-    // of it has no external codecs: FLAC, Ogg and MP3 only on Linux.
-#ifdef _WIN32
-    const char* const sounds = "Sonidos (*.wav *.aif *.aiff *.au *.snd *.caf)";
-#else
+    // Any sound libsndfile reads is offered for conversion, and only those.
     const char* const sounds =
-        "Sonidos (*.wav *.aif *.aiff *.au *.snd *.caf *.flac *.ogg *.oga *.mp3)";
-#endif
+        platform::kSoundLibraryReadsCompressed
+            ? "Sonidos (*.wav *.aif *.aiff *.au *.snd *.caf *.flac *.ogg *.oga *.mp3)"
+            : "Sonidos (*.wav *.aif *.aiff *.au *.snd *.caf)";
     return {.title = "Seleccionar audio",
             .filter = std::string("*.wav;;") + sounds,
             .offeredName = "*.wav"};

@@ -1,5 +1,6 @@
 // The user's words for the core's verdicts, as both front-ends show them.
 
+#include "platform/ThisSystem.h"
 #include "wording/AboutText.h"
 #include "wording/Captions.h"
 #include "wording/ChooserText.h"
@@ -211,12 +212,10 @@ TEST(WizardWords, FileDialogs) {
     EXPECT_EQ(picture.offeredName, "*.pcx");
     const FileDialogTexts sound = soundDialogTexts();
     EXPECT_EQ(sound.title, "Seleccionar audio");
-#ifdef _WIN32
-    EXPECT_EQ(sound.filter, "*.wav;;Sonidos (*.wav *.aif *.aiff *.au *.snd *.caf)");
-#else
     EXPECT_EQ(sound.filter,
-              "*.wav;;Sonidos (*.wav *.aif *.aiff *.au *.snd *.caf *.flac *.ogg *.oga *.mp3)");
-#endif
+              tavrin::platform::kSoundLibraryReadsCompressed
+                  ? "*.wav;;Sonidos (*.wav *.aif *.aiff *.au *.snd *.caf *.flac *.ogg *.oga *.mp3)"
+                  : "*.wav;;Sonidos (*.wav *.aif *.aiff *.au *.snd *.caf)");
     EXPECT_EQ(sound.offeredName, "*.wav");
 }
 
