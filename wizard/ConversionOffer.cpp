@@ -4,7 +4,7 @@
 #include "picture/PictureConversion.h"
 #include "platform/IoFailure.h"
 #include "platform/NewFile.h"
-#include "platform/desktop/FileDialogs.h"
+#include "desktop/FileDialogs.h"
 #include "ui/Boxes.h"
 #include "wizard/BackgroundWork.h"
 #include "wording/ConversionText.h"

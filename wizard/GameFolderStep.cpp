@@ -6,7 +6,7 @@
 #include "game/Installation.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "platform/desktop/FileDialogs.h"
+#include "desktop/FileDialogs.h"
 #include "ui/Theme.h"
 #include "wizard/Unit1.h"
 #include "wording/WizardText.h"

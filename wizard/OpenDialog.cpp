@@ -1,6 +1,6 @@
 #include "wizard/OpenDialog.h"
 
-#include "platform/desktop/FileDialogs.h"
+#include "desktop/FileDialogs.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "wizard/ToolWait.h"
 
-#include "platform/desktop/EventWait.h"
+#include "desktop/EventWait.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "platform/Process.h"
-#include "platform/desktop/FileDialogs.h"
+#include "desktop/FileDialogs.h"
 #include "ui/Boxes.h"
 #include "ui/Theme.h"
 #include "wizard/BackgroundWork.h"

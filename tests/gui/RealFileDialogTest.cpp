@@ -6,7 +6,7 @@
 // machine.
 
 #include "WizardFixture.h"
-#include "platform/desktop/FileDialogs.h"
+#include "desktop/FileDialogs.h"
 #include "wizard/OpenDialog.h"
 
 #include <QApplication>

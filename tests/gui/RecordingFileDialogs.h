@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/FileDialogs.h"
+#include "desktop/FileDialogs.h"
 
 #include <deque>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "game/UsualPlaces.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "platform/desktop/FileDialogs.h"
+#include "desktop/FileDialogs.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"

@@ -1,5 +1,5 @@
-#include "platform/desktop/FileDialogs.h"
-#include "platform/desktop/QtDialogs.h"
+#include "desktop/FileDialogs.h"
+#include "desktop/QtDialogs.h"
 
 #include <QSettings>
 

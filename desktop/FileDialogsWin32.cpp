@@ -1,5 +1,5 @@
-#include "platform/desktop/FileDialogs.h"
-#include "platform/desktop/QtDialogs.h"
+#include "desktop/FileDialogs.h"
+#include "desktop/QtDialogs.h"
 #include "platform/win32/Win32Support.h"
 #include "ui/Boxes.h"
 

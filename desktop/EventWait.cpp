@@ -1,4 +1,4 @@
-#include "platform/desktop/EventWait.h"
+#include "desktop/EventWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

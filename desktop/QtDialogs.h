@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/FileDialogs.h"
+#include "desktop/FileDialogs.h"
 
 // Qt's own file dialogs, which every system's implementation shows where the
 // windows are Qt's alone.
