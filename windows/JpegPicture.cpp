@@ -1,16 +1,28 @@
 #include "windows/JpegPicture.h"
 
 #include "ui/Boxes.h"
-#include "windows/JpegDecode.h"
 #include "wording/ChooserText.h"
 
 #include <QPainter>
 #include <QTimer>
+#include <cstddef>
+#include <cstdint>
 
 namespace tavrin {
 
-QString pictureFailureText(const QString& detail) {
-    return QString::fromStdString(chooserPictureFailureText(detail.toStdString()));
+media::DecodedJpeg decodeJpegData(const QByteArray& jpeg) {
+    return media::decodeJpeg(reinterpret_cast<const std::uint8_t*>(jpeg.constData()),
+                             static_cast<std::size_t>(jpeg.size()));
+}
+
+QImage jpegImage(const media::DecodedJpeg& decoded) {
+    if (!decoded.decoded())
+        return {};
+    // The decoded rows, tightly packed, read as Qt's 24-bit format and copied
+    // out before the pixels go.
+    return QImage(decoded.rgb.data(), decoded.width, decoded.height, decoded.width * 3,
+                  QImage::Format_RGB888)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 JpegPicture::JpegPicture(QWidget* parent) : QWidget(parent) {}
@@ -45,21 +57,21 @@ void JpegPicture::decodeOnce() {
         return;
     }
     attempted_ = true;
-    QString detail;
-    const QImage decoded = decodeJpeg(jpeg_, &detail);
-    if (decoded.isNull()) {
-        reportFailure(detail);
+    const media::DecodedJpeg decoded = decodeJpegData(jpeg_);
+    if (!decoded.decoded()) {
+        reportFailure(decoded);
         return;
     }
-    image_ = decoded.convertToFormat(QImage::Format_RGB32);
+    image_ = jpegImage(decoded);
 }
 
-void JpegPicture::reportFailure(const QString& detail) {
+void JpegPicture::reportFailure(const media::DecodedJpeg& failed) {
     // Not from inside a show or paint event: a modal box there would paint
     // and show on top of a half-drawn window. The window stays usable
     // without its picture.
-    QTimer::singleShot(0, this,
-                       [this, text = pictureFailureText(detail)] { boxes_->showMessage(text); });
+    const QString text =
+        QString::fromStdString(chooserPictureFailureText(failed.failure, failed.library));
+    QTimer::singleShot(0, this, [this, text] { boxes_->showMessage(text); });
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/JpegDecode.h"
 #include "ui/Boxes.h"
 
 #include <QByteArray>
@@ -8,8 +9,8 @@
 
 namespace tavrin {
 
-// A picture control that keeps its picture as JPEG data and decodes it the
-// first time it is shown or painted, so a window that is created at start-up
+// A picture control that keeps its picture as JPEG data and decodes it (with
+// media::decodeJpeg) the first time it is shown or painted, so a window that is created at start-up
 // and maybe never opened costs no decoding. The picture is drawn unscaled at
 // the top left corner; the rest of the control shows the window behind it.
 class JpegPicture : public QWidget {
@@ -35,7 +36,7 @@ protected:
 
 private:
     void decodeOnce();
-    void reportFailure(const QString& detail);
+    void reportFailure(const media::DecodedJpeg& failed);
 
     ScreenBoxes screenBoxes_;
     Boxes* boxes_ = &screenBoxes_;
@@ -44,7 +45,10 @@ private:
     bool attempted_ = false;
 };
 
-// The text shown when the picture cannot be decoded.
-QString pictureFailureText(const QString& detail);
+// `jpeg` decoded by media::decodeJpeg.
+media::DecodedJpeg decodeJpegData(const QByteArray& jpeg);
+
+// A decoded JPEG as a picture of 32-bit pixels; null when it was not decoded.
+QImage jpegImage(const media::DecodedJpeg& decoded);
 
 } // namespace tavrin

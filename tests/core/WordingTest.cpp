@@ -389,10 +389,53 @@ TEST(ChooserWords, TitleButtonsAndPictureFailure) {
     EXPECT_EQ(sizeCaption(256), "256x256");
     EXPECT_EQ(sizeCaption(128), "128x128");
     EXPECT_EQ(sizeCaption(64), "64x64");
-    EXPECT_EQ(chooserPictureFailureText("Not a JPEG file"),
-              "No se ha podido mostrar la imagen de los tamaños del logo (Not a JPEG file). "
-              "Puedes elegir el tamaño con los botones igualmente.");
 }
+
+namespace {
+
+struct JpegFailureWords {
+    const char* name;
+    tavrin::media::JpegFailure failure;
+    const char* library;
+    const char* reason;
+};
+
+void PrintTo(const JpegFailureWords& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ChooserPictureFailure : public ::testing::TestWithParam<JpegFailureWords> {};
+
+} // namespace
+
+// Every reason libjpeg's failure comes to is told in the user's language,
+// inside the same sentence.
+TEST_P(ChooserPictureFailure, SaysWhyInSpanish) {
+    EXPECT_EQ(chooserPictureFailureText(GetParam().failure, GetParam().library),
+              std::string("No se ha podido mostrar la imagen de los tamaños del logo (") +
+                  GetParam().reason + "). Puedes elegir el tamaño con los botones igualmente.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, ChooserPictureFailure,
+    ::testing::Values(
+        JpegFailureWords{"LibraryMissing", tavrin::media::JpegFailure::LibraryMissing,
+                         "libjpeg.so.62: no existe el archivo",
+                         "no se ha podido cargar la biblioteca que lee JPEG: libjpeg.so.62: no "
+                         "existe el archivo"},
+        JpegFailureWords{"NotAJpeg", tavrin::media::JpegFailure::NotAJpeg, "",
+                         "sus datos no son una imagen JPEG"},
+        JpegFailureWords{"CutShort", tavrin::media::JpegFailure::CutShort, "",
+                         "sus datos se acaban antes que la imagen"},
+        JpegFailureWords{"Unsupported", tavrin::media::JpegFailure::Unsupported, "",
+                         "es un JPEG de un tipo que este programa no sabe leer"},
+        JpegFailureWords{"TooLarge", tavrin::media::JpegFailure::TooLarge, "",
+                         "es demasiado grande"},
+        JpegFailureWords{"Damaged", tavrin::media::JpegFailure::Damaged, "",
+                         "sus datos están dañados"}),
+    [](const ::testing::TestParamInfo<JpegFailureWords>& row) {
+        return std::string(row.param.name);
+    });
 
 // The command line's progress stays one line of the terminal, whatever the
 // tool writes.

@@ -2,8 +2,8 @@
 #include "RecordingBoxes.h"
 #include "media/PcxWriter.h"
 #include "tests/support/Files.h"
+#include "tests/support/Media.h"
 #include "tests/support/TempDir.h"
-#include "windows/JpegDecode.h"
 #include "windows/JpegPicture.h"
 #include "windows/LogoPreview.h"
 #include "windows/Unit3.h"
@@ -98,7 +98,7 @@ TEST_P(SizeChooserButton, LiesOnItsOwnSquareInThePicture) {
         }
     }
 
-    const QImage picture = tavrin::decodeJpeg(tavrin::chooserPictureJpeg(), nullptr);
+    const QImage picture = tavrin::jpegImage(tavrin::decodeJpegData(tavrin::chooserPictureJpeg()));
     ASSERT_FALSE(picture.isNull());
     const QColor under = picture.pixelColor(centre);
     const QColor expected = GetParam().square;
@@ -166,7 +166,7 @@ TEST(SizeChooser, DecodesThePictureWhenFirstShownAndPaintsIt) {
     EXPECT_EQ(image1->image().size(), QSize(640, 480));
 
     const QImage painted = image1->grab().toImage();
-    const QImage decoded = tavrin::decodeJpeg(image1->jpeg(), nullptr);
+    const QImage decoded = tavrin::jpegImage(tavrin::decodeJpegData(image1->jpeg()));
     for (const QPoint at : {QPoint(400, 100), QPoint(320, 240), QPoint(639, 479)}) {
         EXPECT_EQ(painted.pixel(at), decoded.pixel(at)) << at.x() << "," << at.y();
     }
@@ -174,16 +174,30 @@ TEST(SizeChooser, DecodesThePictureWhenFirstShownAndPaintsIt) {
     EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
-TEST(SizeChooser, BrokenPictureIsReportedAndTheButtonsStillWork) {
+namespace {
+
+// A chooser's picture that cannot be shown, and what the user is told.
+struct BrokenPicture {
+    const char* name;
+    QByteArray (*make)();
+    const char* told;
+};
+
+void PrintTo(const BrokenPicture& broken, std::ostream* out) {
+    *out << broken.name;
+}
+
+class SizeChooserBrokenPicture : public ::testing::TestWithParam<BrokenPicture> {};
+
+} // namespace
+
+TEST_P(SizeChooserBrokenPicture, IsReportedInWordsAndTheButtonsStillWork) {
     tavrin::testing::RecordingBoxes boxes;
     TForm3 form;
     auto* image1 = form.findChild<JpegPicture*>(QStringLiteral("Image1"));
     ASSERT_NE(image1, nullptr);
     image1->setBoxes(boxes);
-    const QByteArray broken = tavrin::chooserPictureJpeg().left(2000);
-    image1->setJpeg(broken);
-    QString detail;
-    ASSERT_TRUE(tavrin::decodeJpeg(broken, &detail).isNull());
+    image1->setJpeg(GetParam().make());
 
     const std::optional<int> chosen = askWith(form, 256, [&] {
         // The report comes once the window is up, not from inside its painting.
@@ -191,10 +205,7 @@ TEST(SizeChooser, BrokenPictureIsReportedAndTheButtonsStillWork) {
         click(form, "Button2");
     });
     ASSERT_EQ(boxes.messages.size(), 1);
-    EXPECT_EQ(boxes.messages.front(),
-              QStringLiteral("No se ha podido mostrar la imagen de los tamaños del logo (") +
-                  detail +
-                  QStringLiteral("). Puedes elegir el tamaño con los botones igualmente."));
+    EXPECT_EQ(boxes.messages.front().toStdString(), GetParam().told);
     EXPECT_TRUE(image1->image().isNull());
     EXPECT_EQ(chosen, 128);
 
@@ -202,6 +213,28 @@ TEST(SizeChooser, BrokenPictureIsReportedAndTheButtonsStillWork) {
     ASSERT_TRUE(execWith(form, [&] { form.close(); }));
     EXPECT_EQ(boxes.messages.size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, SizeChooserBrokenPicture,
+    ::testing::Values(
+        BrokenPicture{"CutShort", [] { return tavrin::chooserPictureJpeg().left(2000); },
+                      "No se ha podido mostrar la imagen de los tamaños del logo (sus datos se "
+                      "acaban antes que la imagen). Puedes elegir el tamaño con los botones "
+                      "igualmente."},
+        BrokenPicture{"NotAJpeg", [] { return QByteArray("GIF89a, not a JPEG"); },
+                      "No se ha podido mostrar la imagen de los tamaños del logo (sus datos no "
+                      "son una imagen JPEG). Puedes elegir el tamaño con los botones "
+                      "igualmente."},
+        BrokenPicture{"TwelveBitSamples",
+                      [] {
+                          const std::string made = tavrin::testing::withJpegPrecision(
+                              tavrin::chooserPictureJpeg().toStdString(), 12);
+                          return QByteArray(made.data(), static_cast<qsizetype>(made.size()));
+                      },
+                      "No se ha podido mostrar la imagen de los tamaños del logo (es un JPEG de "
+                      "un tipo que este programa no sabe leer). Puedes elegir el tamaño con los "
+                      "botones igualmente."}),
+    [](const ::testing::TestParamInfo<BrokenPicture>& row) { return std::string(row.param.name); });
 
 TEST(SizeChooser, TabGoesFromTheLargestSizeToTheSmallest) {
     TForm3 form;
@@ -280,7 +313,7 @@ struct Shown {
 
 Shown shownAt(TForm3& form, QPoint logoSide, QPoint seeThrough) {
     const QImage window = form.grab().toImage();
-    const QImage picture = tavrin::decodeJpeg(tavrin::chooserPictureJpeg(), nullptr);
+    const QImage picture = tavrin::jpegImage(tavrin::decodeJpegData(tavrin::chooserPictureJpeg()));
     return {window.pixelColor(logoSide) == QColor(255, 0, 255),
             window.pixel(seeThrough) == picture.pixel(seeThrough)};
 }

@@ -84,4 +84,12 @@ std::string withJpegDimensions(std::string jpeg, std::uint16_t width, std::uint1
     return jpeg;
 }
 
+std::string withJpegPrecision(std::string jpeg, std::uint8_t bits) {
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos || frame + 5 > jpeg.size())
+        return {};
+    jpeg[frame + 4] = static_cast<char>(bits);
+    return jpeg;
+}
+
 } // namespace tavrin::testing

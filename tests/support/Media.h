@@ -26,6 +26,10 @@ std::string wavBytes(const WavShape& shape = {});
 // whatever its data holds; empty when it has no such header.
 std::string withJpegDimensions(std::string jpeg, std::uint16_t width, std::uint16_t height);
 
+// `jpeg` with its baseline frame header made to declare samples of `bits`
+// bits; empty when it has no such header.
+std::string withJpegPrecision(std::string jpeg, std::uint8_t bits);
+
 // The start of a Windows program file: "MZ", the little-endian offset at 0x3C,
 // then `signature` at that offset (written over the header when it points
 // inside it), followed by a little padding.

@@ -1,15 +1,15 @@
-#include "windows/JpegDecode.h"
+#include "media/JpegDecode.h"
 
 #include "platform/SharedLibrary.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 // jpeglib.h needs FILE and size_t declared before it.
+#include <jerror.h>
 #include <jpeglib.h>
-#include <memory>
-#include <string>
 
-namespace tavrin {
+namespace tavrin::media {
 
 namespace {
 
@@ -50,17 +50,44 @@ const JpegCalls& jpegCalls() {
 // them: a damaged header must not be able to ask for gigabytes.
 constexpr JDIMENSION maximumEdge = 8192;
 
+// What libjpeg's message means for the user. Its codes, not its words: those
+// are English, and differ between its versions.
+JpegFailure failureOf(int code) {
+    switch (code) {
+    case JERR_INPUT_EMPTY:
+    case JERR_NO_SOI:
+        return JpegFailure::NotAJpeg;
+    case JERR_INPUT_EOF:
+    case JWRN_JPEG_EOF:
+        return JpegFailure::CutShort;
+    case JERR_ARITH_NOTIMPL:
+    case JERR_BAD_PRECISION:
+    case JERR_CCIR601_NOTIMPL:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_FRACT_SAMPLE_NOTIMPL:
+    case JERR_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_SOF_UNSUPPORTED:
+        return JpegFailure::Unsupported;
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_OUT_OF_MEMORY:
+        return JpegFailure::TooLarge;
+    default:
+        return JpegFailure::Damaged;
+    }
+}
+
 // libjpeg's default error handler ends the process; this one jumps back to
-// the decoder with the message instead.
+// the decoder with the reason instead.
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
+    JpegFailure failure;
 };
 
 [[noreturn]] void failDecoding(j_common_ptr info) {
     auto* manager = reinterpret_cast<ErrorManager*>(info->err);
-    manager->base.format_message(info, manager->message);
+    manager->failure = failureOf(manager->base.msg_code);
     std::longjmp(manager->jump, 1);
 }
 
@@ -74,32 +101,32 @@ void onMessage(j_common_ptr info, int level) {
 
 // Everything libjpeg may jump out of happens in here. Only trivially
 // destructible locals live in this frame, so the jump skips no destructor;
-// the image belongs to the caller.
+// the picture belongs to the caller.
 bool decompress(const JpegCalls& jpeg, jpeg_decompress_struct* info, ErrorManager* errors,
-                const QByteArray& data, QImage* image) {
+                const std::uint8_t* data, std::size_t size, DecodedJpeg* picture) {
     if (setjmp(errors->jump) != 0) {
         return false;
     }
     jpeg.createDecompress(info, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
-    jpeg.memorySource(info, reinterpret_cast<const unsigned char*>(data.constData()),
-                      static_cast<unsigned long>(data.size()));
+    jpeg.memorySource(info, data, static_cast<unsigned long>(size));
     jpeg.readHeader(info, TRUE);
     if (info->image_width > maximumEdge || info->image_height > maximumEdge) {
-        std::snprintf(errors->message, sizeof errors->message, "Image too large: %ux%u",
-                      info->image_width, info->image_height);
+        errors->failure = JpegFailure::TooLarge;
         return false;
     }
     info->out_color_space = JCS_RGB;
     jpeg.startDecompress(info);
-    *image = QImage(static_cast<int>(info->output_width), static_cast<int>(info->output_height),
-                    QImage::Format_RGB888);
-    if (image->isNull()) {
-        std::snprintf(errors->message, sizeof errors->message, "Out of memory for %ux%u pixels",
-                      info->output_width, info->output_height);
+    const std::size_t stride = static_cast<std::size_t>(info->output_width) * 3;
+    try {
+        picture->rgb.resize(stride * info->output_height);
+    } catch (const std::bad_alloc&) {
+        errors->failure = JpegFailure::TooLarge;
         return false;
     }
+    picture->width = static_cast<int>(info->output_width);
+    picture->height = static_cast<int>(info->output_height);
     while (info->output_scanline < info->output_height) {
-        JSAMPROW row = image->scanLine(static_cast<int>(info->output_scanline));
+        JSAMPROW row = picture->rgb.data() + stride * info->output_scanline;
         jpeg.readScanlines(info, &row, 1);
     }
     jpeg.finishDecompress(info);
@@ -108,13 +135,13 @@ bool decompress(const JpegCalls& jpeg, jpeg_decompress_struct* info, ErrorManage
 
 } // namespace
 
-QImage decodeJpeg(const QByteArray& data, QString* error) {
+DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size) {
+    DecodedJpeg picture;
     const JpegCalls& jpeg = jpegCalls();
     if (!jpeg.missing.empty()) {
-        if (error != nullptr) {
-            *error = QString::fromStdString(jpeg.missing);
-        }
-        return {};
+        picture.failure = JpegFailure::LibraryMissing;
+        picture.library = jpeg.missing;
+        return picture;
     }
     // Zeroed, so that destroying it is safe even when creation itself failed.
     jpeg_decompress_struct info{};
@@ -123,19 +150,14 @@ QImage decodeJpeg(const QByteArray& data, QString* error) {
     errors.base.error_exit = failDecoding;
     errors.base.emit_message = onMessage;
 
-    QImage image;
-    const bool decoded = decompress(jpeg, &info, &errors, data, &image);
+    const bool decoded = decompress(jpeg, &info, &errors, data, size, &picture);
     jpeg.destroyDecompress(&info);
     if (!decoded) {
-        if (error != nullptr) {
-            *error = QString::fromLocal8Bit(errors.message);
-        }
-        return {};
+        DecodedJpeg failed;
+        failed.failure = errors.failure;
+        return failed;
     }
-    if (error != nullptr) {
-        error->clear();
-    }
-    return image;
+    return picture;
 }
 
-} // namespace tavrin
+} // namespace tavrin::media
