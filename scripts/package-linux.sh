@@ -279,6 +279,10 @@ Qué es cada cosa: tavrin-cli, el programa que se ejecuta; lib/, el programa
 imágenes de Qt; copyright y LICENSE, la licencia de tavrin (GPL versión 3 o
 posterior); licencias/, la de cada biblioteca y de qué paquete de Debian sale.
 
+El código fuente de tavrin $version, del que se compiló este tavrin-cli, es
+tavrin-$version-src.tar.gz. Se publica junto a $name.tar.gz,
+y SHA256SUMS, a su lado, lleva la suma de comprobación de los dos.
+
 Para quitarlo, borra la carpeta (y el enlace, si lo hiciste).
 EOF
 normalise "$build/tarball"

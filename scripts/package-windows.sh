@@ -60,7 +60,18 @@ copy_license() {
     # With the system's line ends, for the simplest of text editors.
     sed 's/\r*$/\r/' "$1" >"$2"
 }
-copy_license resources/windows/LICENCIAS.txt "$stage/LICENCIAS.txt"
+# What to unzip where, what each file is and how to remove it, and the list
+# of licences, which says where this very version's source is: both with the
+# version and the system's line ends, the title underlined to its length.
+version=$(sed -n 's/^project(tavrin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[[ -n $version ]] || { echo "package-windows: no version in CMakeLists.txt" >&2; exit 1; }
+windows_text() {
+    local title
+    title=$(sed -n "1s/@VERSION@/$version/p" "$1")
+    sed "s/@VERSION@/$version/g; 2s/^=*\$/${title//?/=}/; s/\r*\$/\r/" "$1" >"$2"
+}
+windows_text resources/windows/LEEME.txt "$stage/LEEME.txt"
+windows_text resources/windows/LICENCIAS.txt "$stage/LICENCIAS.txt"
 copy_license LICENSE "$licenses/tavrin-GPL-3.0.txt"
 copy_license /usr/share/common-licenses/GPL-3 "$licenses/GPL-3.0.txt"
 copy_license /usr/share/common-licenses/LGPL-3 "$licenses/LGPL-3.0.txt"

@@ -85,9 +85,17 @@ output=$(WINEPREFIX=$fresh TAVRIN_UNZIPPED='C:\UnrealTournament' \
 WINEPREFIX=$fresh wineserver -k 2>/dev/null || true
 echo "$output"
 grep -q '^\[       OK \] WindowsZip.StartsAndShowsStepOne' <<<"$output"
+echo "test-windows: the zip's programs carry their icon, version and manifest, and its LEEME.txt"
+resources=$(WINEPREFIX=$fresh TAVRIN_UNZIPPED='C:\UnrealTournament' \
+    wine "$windows/tests/tavrin_windows_resources_tests.exe" 2>&1 &&
+    echo "exit code 0" || echo "exit code $?")
+WINEPREFIX=$fresh wineserver -k 2>/dev/null || true
+echo "$resources"
+grep -q '^\[       OK \] WindowsZipReadme.NamesEachThingOfTheZipWithWindowsLineEnds' <<<"$resources"
+grep -q '^exit code 0$' <<<"$resources"
 # The zip carries its licences: ours, Qt's LGPL and every library's.
 listing=$(unzip -Z1 "$windows/tavrin-windows.zip")
-for licence in LICENCIAS.txt licencias/tavrin-GPL-3.0.txt licencias/GPL-3.0.txt \
+for licence in LEEME.txt LICENCIAS.txt licencias/tavrin-GPL-3.0.txt licencias/GPL-3.0.txt \
     licencias/LGPL-3.0.txt licencias/Qt.txt licencias/libjpeg-turbo.txt \
     licencias/libimagequant.txt licencias/LGPL-2.1.txt licencias/libsndfile.txt \
     licencias/libsoxr.txt licencias/gcc-mingw-w64.txt licencias/mingw-w64.txt; do
@@ -104,8 +112,13 @@ printf '[Editor.EditorEngine]\r\nEditPackages=Core\r\nEditPackages=UTBrowser\r\n
 cp "$windows/cli-configuration.ini" "$game/System/UnrealTournament.ini"
 rm -f "$game/System/clilogo.u"
 media="Z:$(tr / '\\' <<<"$PWD/tests/data/media")"
+# The picture from a folder with an eñe in its name, and the size given with
+# the option's own eñe: the command line reaches the program in UTF-8, as its
+# manifest asks, or neither would be found.
+mkdir -p "$fresh/drive_c/Imágenes de España"
+cp tests/data/media/imagemagick-256-colours-64.pcx "$fresh/drive_c/Imágenes de España/logo.pcx"
 lines=$(WINEPREFIX=$fresh wine "$game/tavrin-cli.exe" --juego 'C:\UnrealTournament' \
-    --nombre clilogo --imagen "$media\imagemagick-256-colours-64.pcx" \
+    --nombre clilogo --imagen 'C:\Imágenes de España\logo.pcx' --tamaño 64 \
     --sonido "$media\sox-mono-8-bit-22050.wav" 2>"$windows/cli-errors.txt" | tr -d '\r')
 WINEPREFIX=$fresh wineserver -k 2>/dev/null || true
 if [[ $lines != $'ServerPackages=clilogo\nServerActors=clilogo.SplashNotify' ]] ||

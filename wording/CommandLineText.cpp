@@ -163,7 +163,18 @@ std::string commandHelpText() {
 }
 
 std::string commandVersionText() {
-    return kName + " " + kProgramVersion + "\n";
+    const std::string version = kProgramVersion;
+    return kName + " " + version +
+           "\n"
+           "Copyright (C) 2026-2027 el equipo de tavrin\n"
+           "Licencia GPLv3+: GNU GPL versión 3 o posterior <https://www.gnu.org/licenses/>.\n"
+           "Es software libre: puedes modificarlo y redistribuirlo.\n"
+           "No tiene NINGUNA GARANTÍA, en la medida en que lo permita la ley.\n"
+           "\n"
+           "Su código fuente es tavrin-" +
+           version +
+           "-src.tar.gz, que se publica junto a los programas\n"
+           "de cada versión de tavrin.\n";
 }
 
 std::string usageErrorText(const std::string& problem) {

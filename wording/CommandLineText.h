@@ -16,7 +16,7 @@ inline constexpr const char* kCommandName = "tavrin-cli";
 // --help: the options and the exit codes.
 std::string commandHelpText();
 
-// --version.
+// --version: the version, the licence and where this version's source is.
 std::string commandVersionText();
 
 // A command line that cannot be run: `problem`, then where the help is.

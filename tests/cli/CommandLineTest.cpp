@@ -158,6 +158,23 @@ std::string prepareProblem(tavrin::package::PrepareProblem problem) {
     return firstLine(tavrin::prepareProblemText(outcome));
 }
 
+// --version: the version, the licence and where that very version's source
+// is published.
+std::string versionText() {
+    const std::string version = TAVRIN_PROJECT_VERSION;
+    return "tavrin-cli " + version +
+           "\n"
+           "Copyright (C) 2026-2027 el equipo de tavrin\n"
+           "Licencia GPLv3+: GNU GPL versión 3 o posterior <https://www.gnu.org/licenses/>.\n"
+           "Es software libre: puedes modificarlo y redistribuirlo.\n"
+           "No tiene NINGUNA GARANTÍA, en la medida en que lo permita la ley.\n"
+           "\n"
+           "Su código fuente es tavrin-" +
+           version +
+           "-src.tar.gz, que se publica junto a los programas\n"
+           "de cada versión de tavrin.\n";
+}
+
 std::string serverLines() {
     return "ServerPackages=" + kName + "\nServerActors=" + kName + ".SplashNotify\n";
 }
@@ -194,8 +211,8 @@ TEST_F(CommandLine, ATableOfCommandLines) {
     const std::vector<Row> rows{
         {{"--help"}, 0, "", tavrin::commandHelpText()},
         {{"-h", "--colorear"}, 0, "", tavrin::commandHelpText()},
-        {{"--version"}, 0, "", std::string("tavrin-cli ") + TAVRIN_PROJECT_VERSION + "\n"},
-        {{"-V"}, 0, "", std::string("tavrin-cli ") + TAVRIN_PROJECT_VERSION + "\n"},
+        {{"--version"}, 0, "", versionText()},
+        {{"-V"}, 0, "", versionText()},
         {{}, 2, "tavrin-cli: falta la opción --nombre", ""},
         {{"-n", kName}, 2, "tavrin-cli: falta la opción --imagen", ""},
         {{"--nombre=" + kName, "--imagen="}, 2, "tavrin-cli: falta la opción --imagen", ""},
