@@ -108,10 +108,14 @@ MakeRun runMake(Tool& tool, const std::string& compiled, const WaitHooks& hooks)
     const Waiting waiting(hooks);
     // Watched from before the tool starts, so that the package cannot appear
     // unnoticed; only until the bar holds, after which it changes nothing.
-    std::optional<platform::FolderWatch> watch(std::in_place, folderOf(compiled));
+    std::optional<platform::FolderWatch> watch;
+    if (hooks.setProgress)
+        watch.emplace(folderOf(compiled));
     MakeRun run;
     run.started = tool.start({"make", "all"});
-    int position = 0;
+    // With no bar to show, as on the command line, neither its steps nor
+    // the package's appearing are worth a wake: only the tool's end is.
+    int position = hooks.setProgress ? 0 : kHold;
     waiting.setProgress(position);
     // Measured on the clock, so that time the window spends painting counts,
     // and from the last advance, so that a late wake never advances twice.

@@ -61,7 +61,8 @@ struct MakeRun {
 // start has ended). The bar starts at 0, advances by 1 every 300 ms up to 90
 // and holds there; it goes to 90 when the file `compiledPackage` appears
 // while the tool still writes it (at once where the system can watch its
-// folder, else at the bar's next step), and to 100 at the end.
+// folder, else at the bar's next step), and to 100 at the end. With no
+// `setProgress`, only the tool's end (and keepAlive) wakes the wait.
 MakeRun runMake(Tool& tool, const std::string& compiledPackage, const WaitHooks& hooks);
 
 } // namespace tavrin::build
