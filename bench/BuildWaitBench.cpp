@@ -39,8 +39,8 @@ double processorSeconds() {
 }
 
 // About 10 s of waiting on a tool that does not end sooner, with the bar's
-// clock sped up so that it reaches 90 within the first 1.5 s and holds there
-// for the rest. The goal is under 2 % of one core.
+// clock a step later at each look, so that it reaches 90 within the first
+// 1.5 s and holds there for the rest. The goal is under 2 % of one core.
 void BM_WaitHoldingAtNinety(benchmark::State& state) {
     TempDir folder;
     const std::string compiled = (folder.path() / "milogo.u").string();
@@ -52,8 +52,7 @@ void BM_WaitHoldingAtNinety(benchmark::State& state) {
                                            if (position <= 90)
                                                lastPosition = position;
                                        },
-                                       [] {},
-                                       [start] { return start + 100 * (Clock::now() - start); }};
+                                       [] {}, [look = start]() mutable { return look += 300ms; }};
         const double processorBefore = processorSeconds();
         tavrin::build::runMake(tool, compiled, hooks);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();

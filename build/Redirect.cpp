@@ -45,21 +45,6 @@ std::optional<std::int64_t> compactIndex(std::string_view bytes, std::size_t& at
     return (first & 0x80) != 0 ? -value : value;
 }
 
-// Waits for the tool's end, as the build's waits do: in slices that let the
-// window paint, stopping the tool when the user asks.
-bool waitForTheTool(Tool& tool, const WaitHooks& hooks) {
-    while (!tool.hasEnded()) {
-        if (hooks.stopRequested && hooks.stopRequested()) {
-            tool.stop();
-            return false;
-        }
-        tool.waitForEnd(15ms);
-        if (hooks.keepAlive)
-            hooks.keepAlive();
-    }
-    return true;
-}
-
 } // namespace
 
 std::string redirectFile(const game::Installation& game, std::string_view name) {
@@ -127,7 +112,7 @@ RedirectOutcome makeRedirectFile(const game::Installation& game, std::string_vie
     const bool started = tool.start(compressWords(game, name));
     if (!started)
         outcome.startFailure = tool.startFailure();
-    const bool ended = waitForTheTool(tool, hooks);
+    const bool ended = waitForToolEnd(tool, hooks);
     outcome.toolExitCode = tool.exitCode();
 
     bool made = false;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <memory>
 
 #ifdef _WIN32
 #include <QWinEventNotifier>
@@ -13,14 +14,24 @@
 
 namespace tavrin::desktop {
 
-void waitForEvents(std::intptr_t endSignal, std::optional<std::chrono::milliseconds> timeout) {
-    // The notifier and the timer need no receiver: their going off is an
+void waitForEvents(const std::vector<std::intptr_t>& signals,
+                   std::optional<std::chrono::milliseconds> timeout) {
+    // The notifiers and the timer need no receiver: their going off is an
     // event, and any event ends the wait below.
 #ifdef _WIN32
-    QWinEventNotifier ended(reinterpret_cast<HANDLE>(endSignal));
+    using Notifier = QWinEventNotifier;
 #else
-    QSocketNotifier ended(static_cast<qintptr>(endSignal), QSocketNotifier::Read);
+    using Notifier = QSocketNotifier;
 #endif
+    std::vector<std::unique_ptr<Notifier>> notifiers;
+    for (const std::intptr_t signal : signals) {
+#ifdef _WIN32
+        notifiers.push_back(std::make_unique<Notifier>(reinterpret_cast<HANDLE>(signal)));
+#else
+        notifiers.push_back(
+            std::make_unique<Notifier>(static_cast<qintptr>(signal), QSocketNotifier::Read));
+#endif
+    }
     QTimer limit;
     if (timeout) {
         limit.setSingleShot(true);

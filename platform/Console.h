@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 
 // What a console program needs of the system: whether its messages go to a
 // terminal, and the requests to stop it (Ctrl+C, a terminal or SSH session
@@ -26,6 +28,10 @@ bool stopRequested();
 // that polls one (a picture's conversion takes it as its cancellation), so
 // that a stop ends the work rather than waits for it.
 const std::atomic<bool>& stopRequestFlag();
+
+// The same for a wait to sleep on (platform/Waiting.h): it goes off at the
+// first request and stays so. Empty before watchStopRequests().
+std::optional<std::intptr_t> stopRequestSignal();
 
 // The signal of the first request, in POSIX numbers (SIGINT 2, SIGHUP 1,
 // SIGTERM 15; a Windows console's Ctrl+C counts as SIGINT, its closing as

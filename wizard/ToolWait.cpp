@@ -2,21 +2,11 @@
 
 #include "desktop/EventWait.h"
 
-#include <QCoreApplication>
-#include <algorithm>
-#include <cstdint>
-
 namespace tavrin {
 
-bool waitForToolOrEvents(build::Tool& tool, std::optional<std::chrono::milliseconds> timeout) {
-    if (const std::optional<std::intptr_t> endSignal = tool.endSignal()) {
-        desktop::waitForEvents(*endSignal, timeout);
-        return tool.hasEnded();
-    }
-    constexpr std::chrono::milliseconds kSlice(15);
-    const bool ended = tool.waitForEnd(std::min(timeout.value_or(kSlice), kSlice));
-    QCoreApplication::processEvents();
-    return ended;
+void waitForToolOrEvents(const std::vector<std::intptr_t>& signals,
+                         std::optional<std::chrono::milliseconds> timeout) {
+    desktop::waitForEvents(signals, timeout);
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "platform/Console.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -18,11 +19,24 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<bool> requestFlag{false};
 // Standard output while it is diverted; -1 when it is not.
 int savedOutput = -1;
+// The pipe the handler writes one byte into, so that a wait sleeping on its
+// other end wakes whichever thread the signal came to; -1 before
+// watchStopRequests(). Never read: once a stop is requested it stays so.
+int requestWritten = -1;
+int requestRead = -1;
 
 extern "C" void noteStopRequest(int signal) {
     if (requestedSignal == 0)
         requestedSignal = signal;
     requestFlag.store(true);
+    if (requestWritten >= 0) {
+        const char request = 1;
+        // A full pipe already says it; write() is safe in a handler, and the
+        // interrupted code keeps its errno.
+        const int interrupted = errno;
+        [[maybe_unused]] const ssize_t ignored = ::write(requestWritten, &request, 1);
+        errno = interrupted;
+    }
 }
 
 } // namespace
@@ -32,12 +46,23 @@ bool standardErrorIsTerminal() {
 }
 
 void watchStopRequests() {
+    if (requestRead < 0) {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            for (const int end : ends) {
+                ::fcntl(end, F_SETFD, FD_CLOEXEC);
+                ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+            }
+            requestRead = ends[0];
+            requestWritten = ends[1];
+        }
+    }
     struct sigaction action {};
     action.sa_handler = noteStopRequest;
     ::sigemptyset(&action.sa_mask);
-    // Restarted calls: a wait in progress goes on and looks at the request
-    // within its slice. The handler stays for a second Ctrl+C, which so
-    // cannot cut the restore short.
+    // Restarted calls: a read or write in progress goes on; a wait wakes on
+    // the pipe and looks at the request. The handler stays for a second
+    // Ctrl+C, which so cannot cut the restore short.
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         // A signal ignored when we start was meant to be by whoever started
@@ -60,6 +85,12 @@ bool stopRequested() {
 
 const std::atomic<bool>& stopRequestFlag() {
     return requestFlag;
+}
+
+std::optional<std::intptr_t> stopRequestSignal() {
+    if (requestRead < 0)
+        return std::nullopt;
+    return requestRead;
 }
 
 int stopSignal() {

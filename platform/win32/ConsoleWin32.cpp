@@ -16,6 +16,8 @@ std::atomic<int> requestedSignal{0};
 std::atomic<bool> requestFlag{false};
 // Set once everything is put back; a closing console's handler waits on it.
 HANDLE carriedOut = nullptr;
+// Set at the first request, for a wait to wake on; never reset.
+HANDLE requested = nullptr;
 // Standard output while it is diverted; null when it is not.
 HANDLE savedOutput = nullptr;
 HANDLE nowhere = nullptr; // the null device, while the output goes nowhere
@@ -26,6 +28,8 @@ BOOL WINAPI noteStopRequest(DWORD event) {
     int expected = 0;
     requestedSignal.compare_exchange_strong(expected, closing ? kHangUp : kInterrupt);
     requestFlag.store(true);
+    if (requested != nullptr)
+        ::SetEvent(requested);
     // The system ends the program when this handler returns from a closing
     // console's event (and in any case a few seconds later): the restore is
     // given that time.
@@ -43,6 +47,8 @@ bool standardErrorIsTerminal() {
 void watchStopRequests() {
     if (carriedOut == nullptr)
         carriedOut = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (requested == nullptr)
+        requested = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ::SetConsoleCtrlHandler(noteStopRequest, TRUE);
 }
 
@@ -52,6 +58,12 @@ bool stopRequested() {
 
 const std::atomic<bool>& stopRequestFlag() {
     return requestFlag;
+}
+
+std::optional<std::intptr_t> stopRequestSignal() {
+    if (requested == nullptr)
+        return std::nullopt;
+    return reinterpret_cast<std::intptr_t>(requested);
 }
 
 int stopSignal() {

@@ -1,8 +1,16 @@
+#include "build/BuildRun.h"
+#include "build/GameTool.h"
 #include "build/ToolRuns.h"
+#include "platform/Cursor.h"
+#include "platform/Waiting.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolGate.h"
+#include "tests/support/WholeBuild.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -152,7 +160,8 @@ TEST_F(BuildMake, ADifferentPackageIsNoSuccess) {
 }
 
 // The bar creeps by one every 300 ms, holds at 90, and jumps to 100 at the
-// end; the window is let paint at least every 15 ms meanwhile.
+// end. A tool that offers nothing to sleep on, as this one, is looked at
+// every 15 ms meanwhile, and the window let paint as often.
 TEST_F(BuildMake, CreepsTheBarAndHoldsItAtNinety) {
     tool_.endAfter = 40s;
 
@@ -201,6 +210,105 @@ TEST_F(BuildMake, NeverJumpsAfterALongPause) {
         EXPECT_EQ(positions_[i], i);
         EXPECT_GE(setAt_[i] - setAt_[i - 1], 300ms) << "position " << i;
     }
+}
+
+// Whole builds with the stand-in tool, whose waits sleep on what the system
+// signals: the tool's end and, while the bar creeps, a name appearing in the
+// package's folder. The window's wait is stood in for by one that sleeps on
+// those signals alone and never for the bar's next step, on a clock that
+// stands still: only the signals can move the build on, and a wait that
+// takes its whole patience (30 s) is counted as a fault.
+class BuildMakeSleeping : public ::testing::Test {
+protected:
+    using Signals = std::vector<std::intptr_t>;
+
+    BuildMakeSleeping() { tavrin::testing::prepareLogoPackage(game_.rootString(), kName); }
+
+    tavrin::build::BuildOutcome build(const std::function<void(int)>& atPosition) {
+        WaitHooks hooks;
+        hooks.setProgress = [&](int position) {
+            positions_.push_back(position);
+            atPosition(position);
+        };
+        hooks.now = [this] {
+            if (stepEveryLook_)
+                clock_.advance(300ms);
+            return clock_.now();
+        };
+        hooks.waitForEvents = [this](const Signals& signals, std::optional<ms> timeout) {
+            waits_.push_back({positions_.back(), signals.size(), timeout});
+            if (timeout && stepEveryLook_)
+                tavrin::platform::waitForSignals(signals, timeout);
+            else if (!tavrin::platform::waitForSignals(signals, std::chrono::seconds(30)))
+                ++timedOut_;
+        };
+        const tavrin::game::Installation game = tavrin::testing::installationIn(game_.rootString());
+        tavrin::build::GameTool tool(game.layout());
+        tavrin::platform::Cursor cursor(game_.system().string());
+        return tavrin::build::runBuild(
+            {game, kName, true, 128, tavrin::testing::preparedMedia(game_.rootString(), kName)},
+            cursor, tool, hooks);
+    }
+
+    struct Wait {
+        int position; // the bar's when the wait began
+        std::size_t signals;
+        std::optional<ms> timeout;
+    };
+
+    static constexpr const char* kName = "milogo";
+    tavrin::testing::GameFolder game_{{.tool = tavrin::testing::ToolPlacement::Link,
+                                       .configuration = tavrin::testing::stockConfiguration()}};
+    TempDir gates_;
+    FakeClock clock_;
+    // Each look at the clock is a step of the bar later, and the waits keep
+    // to the time they are given while the bar creeps.
+    bool stepEveryLook_ = false;
+    std::vector<int> positions_;
+    std::vector<Wait> waits_;
+    int timedOut_ = 0;
+};
+
+// The tool writes the package, then holds until the bar is at 90: the
+// package's appearing ends the wait at once, however far the bar's next step.
+TEST_F(BuildMakeSleeping, APackageThatAppearsEndsTheWaitAtOnce) {
+    tavrin::testing::ToolGate gate(gates_.path(), "UCC_STANDIN_GATE_AFTER");
+
+    const auto outcome = build([&](int position) {
+        if (position == 90)
+            gate.open();
+    });
+
+    EXPECT_EQ(outcome.result, tavrin::build::BuildOutcome::Result::Built);
+    EXPECT_EQ(timedOut_, 0);
+    EXPECT_EQ(positions_, (std::vector<int>{0, 90, 100}));
+}
+
+// Once the bar holds, only the tool's end wakes the wait: it is given the
+// tool's end alone and no time limit. The tool is held before it writes the
+// package, as while it compiles, until the wait has begun holding.
+TEST_F(BuildMakeSleeping, HoldingAtNinetyOnlyTheToolsEndWakesIt) {
+    tavrin::testing::ToolGate gate(gates_.path(), "UCC_STANDIN_GATE_BEFORE");
+    // The bar reaches 90 before the tool is let go.
+    stepEveryLook_ = true;
+
+    const auto outcome = build([&](int position) {
+        if (position == 90)
+            gate.open();
+    });
+
+    EXPECT_EQ(outcome.result, tavrin::build::BuildOutcome::Result::Built);
+    EXPECT_EQ(timedOut_, 0);
+    ASSERT_EQ(positions_.size(), 92u);
+    std::size_t holding = 0;
+    for (const Wait& wait : waits_) {
+        if (wait.position < 90)
+            continue;
+        ++holding;
+        EXPECT_EQ(wait.signals, 1u);
+        EXPECT_FALSE(wait.timeout.has_value()) << wait.timeout->count() << " ms";
+    }
+    EXPECT_GE(holding, 1u);
 }
 
 } // namespace
