@@ -1,4 +1,5 @@
 #include "cli/Run.h"
+#include "platform/Console.h"
 
 #include <string>
 #include <vector>
@@ -7,5 +8,6 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> arguments;
     for (int at = 1; at < argc; ++at)
         arguments.emplace_back(argv[at]);
+    tavrin::platform::speakUtf8ToConsole();
     return tavrin::cli::run(arguments);
 }

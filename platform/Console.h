@@ -14,6 +14,12 @@ namespace tavrin::platform {
 // Whether standard error is a terminal (a console on Windows) a person reads.
 bool standardErrorIsTerminal();
 
+// Our messages are UTF-8. A Windows console shows what it is given in its own
+// code page (850 and the like), so until the program ends it is told to read
+// UTF-8, and given back its own page at the end, as the console outlives us.
+// Elsewhere terminals read UTF-8 already: nothing to do.
+void speakUtf8ToConsole();
+
 // From now on SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and
 // a console that closes, logs off or shuts down) only note the request; a
 // second request changes nothing. A signal ignored when the program starts

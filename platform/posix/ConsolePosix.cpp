@@ -41,6 +41,8 @@ extern "C" void noteStopRequest(int signal) {
 
 } // namespace
 
+void speakUtf8ToConsole() {}
+
 bool standardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }

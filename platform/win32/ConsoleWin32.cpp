@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <io.h>
 #include <windows.h>
 
@@ -38,7 +39,26 @@ BOOL WINAPI noteStopRequest(DWORD event) {
     return TRUE;
 }
 
+// The console's own code page, given back when the program ends; 0 while
+// it has not been changed.
+UINT consolePage = 0;
+
+void giveBackConsolePage() {
+    if (consolePage != 0)
+        ::SetConsoleOutputCP(consolePage);
+}
+
 } // namespace
+
+void speakUtf8ToConsole() {
+    const UINT page = ::GetConsoleOutputCP();
+    if (page == 0 || page == CP_UTF8 || consolePage != 0)
+        return; // no console, or one that reads UTF-8 already
+    if (::SetConsoleOutputCP(CP_UTF8) == 0)
+        return;
+    consolePage = page;
+    std::atexit(giveBackConsolePage);
+}
 
 bool standardErrorIsTerminal() {
     return ::_isatty(::_fileno(stderr)) != 0;
