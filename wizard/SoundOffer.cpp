@@ -1,5 +1,6 @@
 #include "wizard/SoundOffer.h"
 
+#include "media/ConvertedName.h"
 #include "media/SoundConversion.h"
 #include "media/WavCheck.h"
 #include "platform/IoFailure.h"
@@ -11,16 +12,13 @@
 #include "wording/SoundText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <string>
 
 namespace tavrin {
 
 QString proposedWavPath(const QString& source) {
-    const QFileInfo info(source);
-    const bool wav = info.suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0;
-    return QDir::toNativeSeparators(info.dir().filePath(
-        info.completeBaseName() + (wav ? QStringLiteral("-saludo.wav") : QStringLiteral(".wav"))));
+    return QDir::toNativeSeparators(QString::fromStdString(
+        media::convertedFileBeside(source.toStdString(), media::Converted::Sound)));
 }
 
 std::optional<QString> offerSoundConversion(const QString& source, const media::WavVerdict& checked,
