@@ -66,10 +66,9 @@ struct RedirectOutcome {
     std::optional<platform::IoFailure> ioFailure;
 };
 
-// Claims the game folder as a build does, then runs the game's tool to compress BASE\System\NAME.u into NAME.u.uz and
-// waits for its end; `hooks` keep the window alive and may stop the tool.
-// An existing NAME.u.uz is never replaced, and a half-made one the tool
-// leaves behind is removed.
+// Claims the game folder as a build does, then runs the game's tool to compress BASE\System\NAME.u
+// into NAME.u.uz and waits for its end; `hooks` keep the window alive and may stop the tool. An
+// existing NAME.u.uz is never replaced, and a half-made one the tool leaves behind is removed.
 RedirectOutcome makeRedirectFile(const game::Installation& game, std::string_view name, Tool& tool,
                                  const WaitHooks& hooks);
 

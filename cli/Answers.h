@@ -13,7 +13,7 @@ namespace tavrin::cli {
 // source or where --convertir-a says; the one configuration a server reads is
 // taken, several are a question the command line must answer; a running game
 // is told, not waited for; a stop signal stops the tool.
-class Answers : public job::Questions {
+class Answers : public job::Conversions, public job::Questions {
 public:
     explicit Answers(const Options& options) : options_(options) {}
 

@@ -1,16 +1,16 @@
 #include "cli/Outcomes.h"
 
 #include "cli/ExitCodes.h"
-#include "platform/FileSystem.h"
 #include "platform/Console.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "wording/BuildText.h"
 #include "wording/CommandLineText.h"
 #include "wording/FailureText.h"
 #include "wording/IoFailureText.h"
 #include "wording/MediaText.h"
 #include "wording/RecoveryText.h"
 #include "wording/RunningGameText.h"
-#include "wording/BuildText.h"
 #include "wording/ServerLinesText.h"
 #include "wording/WizardText.h"
 

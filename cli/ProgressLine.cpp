@@ -17,8 +17,8 @@ void ProgressLine::update() {
     if (!shown_)
         return;
     const auto now = std::chrono::steady_clock::now();
-    const long seconds = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::seconds>(now - start_).count());
+    const long seconds =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now - start_).count());
     if (seconds == shownSeconds_)
         return;
     shownSeconds_ = seconds;

@@ -101,7 +101,6 @@ int build(const Options& options, job::LogoJob& job, Answers& answers,
         return stoppedEarly();
     }
 
-    build::GameTool tool(job.game().layout());
     // On a terminal the progress line tells what the tool is doing, and the
     // tool's errors come from its log afterwards; elsewhere (a log, a pipe)
     // its output goes to standard error as it comes.
@@ -111,7 +110,8 @@ int build(const Options& options, job::LogoJob& job, Answers& answers,
     hooks.keepAlive = [&progress] { progress.update(); };
     platform::divertStandardOutput(onTerminal ? platform::Diversion::ToNowhere
                                               : platform::Diversion::ToStandardError);
-    const job::BuildResult built = job.build(tool, hooks, answers);
+    const job::BuildResult built = job.build(
+        [&job] { return std::make_unique<build::GameTool>(job.game().layout()); }, hooks, answers);
     platform::restoreStandardOutput();
     progress.finish();
     // A build that ended early leaves the package folder as the wizard does

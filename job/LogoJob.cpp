@@ -57,7 +57,7 @@ std::vector<build::FolderRecovery> LogoJob::recover() {
     return build::recoverInstallation(game_);
 }
 
-MediaOutcome LogoJob::checkMedia(Questions& questions) {
+MediaOutcome LogoJob::checkMedia(Conversions& conversions) {
     // Relative paths are taken from the game folder, as the package step
     // takes them.
     cursor_.enter(game_.paths().base());
@@ -80,7 +80,7 @@ MediaOutcome LogoJob::checkMedia(Questions& questions) {
     if (judgedAsPcx)
         seen.problems = media::checkPcxFile(picture);
     if (!judgedAsPcx || !seen.problems.empty()) {
-        const std::optional<std::string> converted = questions.convertPicture(seen);
+        const std::optional<std::string> converted = conversions.convertPicture(seen);
         if (!converted)
             return {MediaOutcome::Result::PictureRefused, picture};
         values_.picture = *converted;
@@ -93,8 +93,9 @@ MediaOutcome LogoJob::checkMedia(Questions& questions) {
         if (!heard.verdict.accepted()) {
             if (heard.verdict.problem == media::WavProblem::NotWav &&
                 heard.verdict.kind == media::SoundKind::None)
-                heard.pictureKind = media::pictureKindOf(headOf(sound, media::kPictureKindHeadSize));
-            const std::optional<std::string> converted = questions.convertSound(heard);
+                heard.pictureKind =
+                    media::pictureKindOf(headOf(sound, media::kPictureKindHeadSize));
+            const std::optional<std::string> converted = conversions.convertSound(heard);
             if (!converted)
                 return {MediaOutcome::Result::SoundRefused, sound};
             values_.sound = *converted;
@@ -138,7 +139,7 @@ std::optional<platform::IoFailure> LogoJob::fitTexture() {
 }
 
 void LogoJob::cleanUp() {
-    if (packageMade()) {
+    if (packageReady()) {
         cleaned_ = true;
         package::limpiar(game_.package(values_.name), cursor_, written_, journal_.get());
         journal_.reset();
@@ -157,13 +158,13 @@ build::WaitHooks LogoJob::withStop(const build::WaitHooks& hooks, Questions& que
     return asked;
 }
 
-BuildResult LogoJob::build(build::Tool& tool, const build::WaitHooks& hooks,
+BuildResult LogoJob::build(const ToolMaker& makeTool, const build::WaitHooks& hooks,
                            Questions& questions) {
     BuildResult result;
     for (;;) {
         // A failed build took the package folder with it: it is made again,
         // as the package step makes it.
-        if (!packageMade()) {
+        if (!packageReady()) {
             Preparation preparation = prepare();
             if (!preparation.ok()) {
                 result.preparation = std::move(preparation);
@@ -174,8 +175,9 @@ BuildResult LogoJob::build(build::Tool& tool, const build::WaitHooks& hooks,
         }
         const build::BuildRequest request{game_,        values_.name, values_.withAudio,
                                           values_.size, written_,     journal_.get()};
+        const std::unique_ptr<build::Tool> tool = makeTool();
         build::BuildOutcome outcome =
-            build::runBuild(request, cursor_, tool, withStop(hooks, questions));
+            build::runBuild(request, cursor_, *tool, withStop(hooks, questions));
         written_ = outcome.written;
         if (outcome.cleanedUp) {
             cleaned_ = true;
@@ -233,8 +235,7 @@ LinesResult LogoJob::addServerLines(const std::string& file, Questions& question
     }
     result.replacing = !result.others.empty() && questions.replaceOtherLogos(result.others);
     result.edit = build::addServerLines(
-        {game_, file, values_.name,
-         result.replacing ? result.others : std::vector<std::string>{}},
+        {game_, file, values_.name, result.replacing ? result.others : std::vector<std::string>{}},
         build::datedBackupName, [&questions] { return questions.stopTheTool(); });
     return result;
 }

@@ -17,6 +17,7 @@
 #include "platform/Cursor.h"
 #include "platform/IoFailure.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,29 +51,37 @@ struct SoundCheck {
     media::PictureKind pictureKind = media::PictureKind::None;
 };
 
-// What the steps ask the person the job works for. Each front-end answers in
-// its own way: the wizard with its boxes and dialogs, the command line with
-// its options.
+// What the media check asks when the game cannot take a file: the front-end
+// converts it, as it is the one that reads pictures and sounds of other kinds.
+class Conversions {
+public:
+    virtual ~Conversions() = default;
+    // The file to use instead of the picture (its conversion), or nothing
+    // when it is not to be used; the front-end has told why.
+    virtual std::optional<std::string> convertPicture(const PictureCheck& check) = 0;
+    // Likewise for the sound.
+    virtual std::optional<std::string> convertSound(const SoundCheck& check) = 0;
+};
+
+// What the steps past the media ask the person the job works for. Each
+// front-end answers in its own way: the wizard with its boxes, the command
+// line with its options.
 class Questions {
 public:
     virtual ~Questions() = default;
-    // A picture the game cannot take: the file to use instead (its
-    // conversion, made by the front-end, which reads pictures), or nothing
-    // when it is not to be used; the front-end has told why.
-    virtual std::optional<std::string> convertPicture(const PictureCheck& check) = 0;
-    // Likewise for a sound.
-    virtual std::optional<std::string> convertSound(const SoundCheck& check) = 0;
     // The game runs from its folder (`running`), so the build did nothing:
     // whether to try again now.
     virtual bool tryAgainWhileTheGameRuns(const build::RunningGame& running) = 0;
     // Which server configuration gets the two lines, among `files` (those a
-    // server started from the game folder reads; maybe none); nothing: none.
+    // server started from the game folder reads, at least one); nothing:
+    // none.
     virtual std::optional<std::string>
     whichConfiguration(const std::vector<std::string>& files) = 0;
     // Whether the lines of `others`, logos the server loads already, give
     // way to this one's.
     virtual bool replaceOtherLogos(const std::vector<std::string>& others) = 0;
-    // Asked while the game's tool runs: whether it is to be stopped now.
+    // Asked while the game's tool runs or the server's configuration is
+    // edited: whether to stop now.
     virtual bool stopTheTool() = 0;
 };
 
@@ -117,17 +126,15 @@ struct BuildResult {
     // The build's, once one ran; the last one when the user tried again
     // while the game ran.
     std::optional<build::BuildOutcome> outcome;
-    bool built() const {
-        return outcome && outcome->result == build::BuildOutcome::Result::Built;
-    }
+    bool built() const { return outcome && outcome->result == build::BuildOutcome::Result::Built; }
 };
 
 struct ConfigurationChoice {
     enum class Result {
         Chosen,
-        NoneThere,   // no configuration a server reads, and none was given
-        NotChosen,   // the user chose none of them
-        NoSuchFile,  // the file given is not there
+        NoneThere,  // no configuration a server reads, and none was given
+        NotChosen,  // the user chose none of them
+        NoSuchFile, // the file given is not there
     };
     Result result = Result::NotChosen;
     std::string file;
@@ -149,11 +156,11 @@ struct LinesResult {
 struct CheckResult {
     enum class Result {
         Ready,
-        NameRefused,        // see `preparation`
-        Busy,               // another build holds the game folder (`folder`)
-        GameRunning,        // see `runningGame`
-        BadConfiguration,   // see `configuration`, the live file `liveConfiguration`
-        LinesRefused,       // see `lines`
+        NameRefused,      // see `preparation`
+        Busy,             // another build holds the game folder (`folder`)
+        GameRunning,      // see `runningGame`
+        BadConfiguration, // see `configuration`, the live file `liveConfiguration`
+        LinesRefused,     // see `lines`
     };
     Result result = Result::Ready;
     Preparation preparation;
@@ -163,6 +170,9 @@ struct CheckResult {
     std::string liveConfiguration;
     build::ServerLinesOutcome lines;
 };
+
+// Makes the game's tool a build runs, once for each build.
+using ToolMaker = std::function<std::unique_ptr<build::Tool>()>;
 
 class LogoJob {
 public:
@@ -189,17 +199,19 @@ public:
     // The picture and the sound as the game takes them; those it cannot
     // take offered for conversion, the values then naming the converted
     // files.
-    MediaOutcome checkMedia(Questions& questions);
+    MediaOutcome checkMedia(Conversions& conversions);
 
     // The package folder made and filled from the values.
     Preparation prepare();
     // Its texture made the size of the values; when that fails the package
     // goes again, so that a later prepare() makes it anew.
     std::optional<platform::IoFailure> fitTexture();
-    // The package folder this job made is there and not cleaned up.
-    bool packageMade() const { return made_ && !cleaned_; }
-    // The clean-up ran since the package was last made.
+    // The package folder was made since the job last started afresh, and
+    // whether the clean-up (or the build's own) has run since.
+    bool created() const { return made_; }
     bool cleanedUp() const { return cleaned_; }
+    // The package folder this job made is there: made and not cleaned up.
+    bool packageReady() const { return made_ && !cleaned_; }
     // The package folder goes, when this job made it and it is still there;
     // the job then starts afresh.
     void cleanUp();
@@ -210,7 +222,8 @@ public:
     // then the build; tried again while the user wants to after finding the
     // game running. `hooks` drive the front-end's progress and wait;
     // stopping the tool is asked of `questions`.
-    BuildResult build(build::Tool& tool, const build::WaitHooks& hooks, Questions& questions);
+    BuildResult build(const ToolMaker& makeTool, const build::WaitHooks& hooks,
+                      Questions& questions);
 
     // The configurations a server reads, for the lines shown below the
     // server's two lines.
