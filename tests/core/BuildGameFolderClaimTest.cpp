@@ -2,9 +2,8 @@
 // server's lines, the redirect file and the check that changes nothing all
 // find another build's lock and stop there, and each settles (or not) what an
 // interrupted build left as its rules say.
-#include "build/GameFolderClaim.h"
-
 #include "build/BuildRun.h"
+#include "build/GameFolderClaim.h"
 #include "build/GameTool.h"
 #include "build/Redirect.h"
 #include "build/ServerLines.h"
@@ -39,9 +38,7 @@ protected:
         support::writeFile(game_.system() / "milogo.u", "compilado");
     }
 
-    game::Installation installation() const {
-        return support::installationIn(game_.rootString());
-    }
+    game::Installation installation() const { return support::installationIn(game_.rootString()); }
     fs::path server() const { return game_.beside("Server.ini"); }
     fs::path journal() const { return game_.system() / "tavrin.journal"; }
 
@@ -146,16 +143,13 @@ TEST_P(Settling, WhatAnInterruptedBuildLeftIsSettledAsTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Settling,
-    ::testing::Values(SettleCase{"Always", build::ClaimRules::Settle::Always,
-                                 build::GameFolderClaim::Result::Blocked,
-                                 build::Recovery::Kind::UnknownCopy},
-                      SettleCase{"WhenTheJournalSpeaks",
-                                 build::ClaimRules::Settle::WhenTheJournalSpeaks,
-                                 build::GameFolderClaim::Result::Claimed,
-                                 build::Recovery::Kind::Nothing},
-                      SettleCase{"LookOnly", build::ClaimRules::Settle::LookOnly,
-                                 build::GameFolderClaim::Result::Claimed,
-                                 build::Recovery::Kind::Nothing}),
+    ::testing::Values(
+        SettleCase{"Always", build::ClaimRules::Settle::Always,
+                   build::GameFolderClaim::Result::Blocked, build::Recovery::Kind::UnknownCopy},
+        SettleCase{"WhenTheJournalSpeaks", build::ClaimRules::Settle::WhenTheJournalSpeaks,
+                   build::GameFolderClaim::Result::Claimed, build::Recovery::Kind::Nothing},
+        SettleCase{"LookOnly", build::ClaimRules::Settle::LookOnly,
+                   build::GameFolderClaim::Result::Claimed, build::Recovery::Kind::Nothing}),
     [](const ::testing::TestParamInfo<SettleCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,9 +1,8 @@
 // The logo package's whole job, as every front-end drives it: the steps in
 // order with the stand-in tool, and what each asks through the questions.
-#include "job/LogoJob.h"
-
 #include "build/GameTool.h"
 #include "game/GamePaths.h"
+#include "job/LogoJob.h"
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
 #include "platform/Process.h"
@@ -78,9 +77,7 @@ protected:
         job_.values() = {"milogo", game_.picture(), game_.sound(), true, 128};
     }
 
-    game::Installation installation() const {
-        return support::installationIn(game_.rootString());
-    }
+    game::Installation installation() const { return support::installationIn(game_.rootString()); }
     job::ToolMaker stockTool() {
         return [this] {
             ++toolsMade_;
@@ -91,8 +88,7 @@ protected:
 
     support::VariableGuard home_;
     support::TempDir homeFolder_;
-    support::GameFolder game_{
-        {support::ToolPlacement::Link, support::stockConfiguration(), true}};
+    support::GameFolder game_{{support::ToolPlacement::Link, support::stockConfiguration(), true}};
     job::LogoJob job_{installation()};
     FakeAnswers answers_;
     int toolsMade_ = 0;
@@ -277,8 +273,8 @@ struct MediaCase {
     const char* name;
     std::string picture; // in the test data, or "" for the game's sample
     std::string sound;
-    bool answered;         // the conversion the questions give
-    int pictureQuestions;  // how many times the picture was offered
+    bool answered;        // the conversion the questions give
+    int pictureQuestions; // how many times the picture was offered
     int soundQuestions;
     job::MediaOutcome::Result result;
 };
@@ -306,8 +302,8 @@ TEST_P(JobMedia, OnlyWhatTheGameCannotTakeIsOffered) {
     EXPECT_EQ(static_cast<int>(answers_.pictures.size()), row.pictureQuestions);
     EXPECT_EQ(static_cast<int>(answers_.sounds.size()), row.soundQuestions);
     if (row.result == job::MediaOutcome::Result::Accepted) {
-        EXPECT_EQ(job_.values().picture, row.pictureQuestions ? game_.picture()
-                                                              : kMedia + row.picture);
+        EXPECT_EQ(job_.values().picture,
+                  row.pictureQuestions ? game_.picture() : kMedia + row.picture);
         EXPECT_EQ(job_.values().sound, row.soundQuestions ? game_.sound() : kMedia + row.sound);
     }
 }
@@ -317,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MediaCase{"BothTaken", "imagemagick-256-colours-64.pcx", "sox-mono-8-bit-22050.wav", false,
                   0, 0, job::MediaOutcome::Result::Accepted},
-        MediaCase{"PngConverted", "imagemagick-rgba-40x30.png", "sox-mono-8-bit-22050.wav", true,
-                  1, 0, job::MediaOutcome::Result::Accepted},
+        MediaCase{"PngConverted", "imagemagick-rgba-40x30.png", "sox-mono-8-bit-22050.wav", true, 1,
+                  0, job::MediaOutcome::Result::Accepted},
         MediaCase{"PcxOfTheWrongKindRefused", "imagemagick-24-bit-128x64.pcx",
                   "sox-mono-8-bit-22050.wav", false, 1, 0,
                   job::MediaOutcome::Result::PictureRefused},

@@ -2,9 +2,8 @@
 // save dialogs and tavrin-cli --convertir: never the source itself.
 #include "media/ConvertedName.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 using tavrin::media::Converted;

@@ -77,8 +77,8 @@ build::BuildOutcome runWholeSequence(const std::string& base, const std::string&
         bool stopTheTool() override { return false; }
     } nobody;
     const game::Installation& game = job.game();
-    const job::BuildResult built = job.build(
-        [&game] { return std::make_unique<build::GameTool>(game.layout()); }, {}, nobody);
+    const job::BuildResult built =
+        job.build([&game] { return std::make_unique<build::GameTool>(game.layout()); }, {}, nobody);
     job.cleanUp();
     return built.outcome.value_or(build::BuildOutcome{});
 }
