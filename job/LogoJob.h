@@ -110,8 +110,8 @@ struct MediaOutcome {
 
 struct Preparation {
     package::PrepareOutcome outcome;
-    // NameTaken for a NAME.u already built: the name of a new version to
-    // suggest (empty when there is none).
+    // Refused while BASE\System\NAME.u exists: the name of a new version to
+    // suggest (package::newVersionName(), empty when there is none).
     std::optional<std::string> newName;
     // Why the name is refused, when it breaks a rule.
     package::NameRule nameRule = package::NameRule::None;
