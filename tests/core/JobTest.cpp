@@ -10,6 +10,7 @@
 #include "tests/support/FakeTool.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/HeldTool.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 
@@ -184,21 +185,16 @@ TEST_F(JobTest, ABusyFolderIsToldWithoutAQuestion) {
 TEST_F(JobTest, TheToolStopsWhenTheQuestionsSaySo) {
     ASSERT_TRUE(job_.prepare().ok());
     support::FakeClock clock;
-    support::FakeTool* made = nullptr;
+    // Kept past the build, which lets its own go.
+    const auto made = std::make_shared<support::FakeTool>(&clock);
     int asked = 0;
     answers_.stop = [&] { return ++asked > 3; };
     build::WaitHooks hooks;
     hooks.now = clock.function();
-    const job::BuildResult result = job_.build(
-        [&] {
-            auto tool = std::make_unique<support::FakeTool>(&clock);
-            made = tool.get();
-            return tool;
-        },
-        hooks, answers_);
+    const job::BuildResult result =
+        job_.build([&] { return std::make_unique<support::HeldTool>(made); }, hooks, answers_);
     ASSERT_TRUE(result.outcome);
     EXPECT_EQ(result.outcome->result, build::BuildOutcome::Result::Stopped);
-    ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->stops, 1);
     EXPECT_GT(asked, 3);
     EXPECT_EQ(support::readFile(configuration()), support::stockConfiguration());
