@@ -69,6 +69,8 @@ private:
     std::unique_ptr<JournalLock> lock_;
 };
 
+// Claims the game folder of `game` for the work that follows, as `rules` say;
+// the result says what stood in the way, and nothing was done then.
 GameFolderClaim claimGameFolder(const game::Installation& game, const ClaimRules& rules = {});
 
 } // namespace tavrin::build

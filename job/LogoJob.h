@@ -244,7 +244,8 @@ public:
     LinesResult addServerLines(const std::string& file, Questions& questions);
 
     // Whether the package could be built and its lines added into
-    // `serverFile`, changing nothing.
+    // `serverFile`, changing nothing. A configuration that cannot be read
+    // throws platform::IoFailure.
     CheckResult check(const std::optional<std::string>& serverFile) const;
     // Whether the lines of a NAME.u built before could be added to
     // `serverFile`, changing nothing.
