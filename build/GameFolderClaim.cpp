@@ -10,7 +10,7 @@ namespace tavrin::build {
 GameFolderClaim claimGameFolder(const game::Installation& game, const ClaimRules& rules) {
     using Result = GameFolderClaim::Result;
     GameFolderClaim claim;
-    claim.toolFolder = game.layout().toolFolder();
+    claim.toolFolder = rules.folder.empty() ? game.layout().toolFolder() : rules.folder;
     if (rules.settle == ClaimRules::Settle::LookOnly) {
         if (platform::LockedFile::heldElsewhere(
                 platform::joinPath(claim.toolFolder, game::kJournal))) {
@@ -26,6 +26,7 @@ GameFolderClaim claimGameFolder(const game::Installation& game, const ClaimRules
         if (const std::optional<platform::IoFailure> failure = claim.lock_->failure()) {
             claim.result = Result::IoFailed;
             claim.ioFailure = failure;
+            claim.journalFailed = true;
             return claim;
         }
     }

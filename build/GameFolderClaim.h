@@ -28,6 +28,9 @@ struct ClaimRules {
         LookOnly,
     };
     Settle settle = Settle::Always;
+    // The tool's folder claimed, when not the one the layout's tool works in
+    // (a folder another tool of the installation works in).
+    std::string folder;
     BackupNamer namer = datedBackupName;
     // Server configurations besides those a server started from the game
     // folder reads (serverConfigurationFiles()) that a settled edit may
@@ -54,6 +57,9 @@ public:
     // The folder the tool works in, where the journal is.
     std::string toolFolder;
     std::optional<platform::IoFailure> ioFailure;
+    // Result::IoFailed: the journal itself could not be made or locked (else
+    // the recovery failed).
+    bool journalFailed = false;
     RunningGame runningGame;
     // What was settled first (Result::Blocked: what stops the work).
     Recovery recovery;
