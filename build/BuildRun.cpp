@@ -1,7 +1,7 @@
 #include "build/BuildRun.h"
 
 #include "build/Configuration.h"
-#include "build/JournalLock.h"
+#include "build/GameFolderClaim.h"
 #include "build/ServerLines.h"
 #include "build/SwapJournal.h"
 #include "build/ToolLog.h"
@@ -92,39 +92,30 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
         return outcome;
     };
 
-    // One build at a time in a game folder: the journal's lock is held until
-    // the user's configuration is back, and the journal goes with it unless
-    // it still has something to say.
-    const std::string toolFolder = layout.toolFolder();
+    // One build at a time in a game folder: the claim holds the journal's
+    // lock until the user's configuration is back, and the journal goes with
+    // it unless it still has something to say.
+    GameFolderClaim claim = claimGameFolder(request.game);
+    const std::string& toolFolder = claim.toolFolder;
     outcome.configurationFolder = toolFolder;
-    JournalLock lock(toolFolder);
-    if (lock.busy()) {
+    outcome.runningGame = claim.runningGame;
+    outcome.recovery = claim.recovery;
+    switch (claim.result) {
+    case GameFolderClaim::Result::Claimed:
+        break;
+    case GameFolderClaim::Result::Busy:
         outcome.result = BuildOutcome::Result::Busy;
         return outcome;
-    }
-    if (const std::optional<platform::IoFailure> failure = lock.failure())
-        return failed(*failure);
-    platform::LockedFile& journal = lock.journal();
-
-    // A game running from the folder would write its configuration back over
-    // ours when it exits: not even a recovery touches it meanwhile.
-    outcome.runningGame = findRunningGame(request.game);
-    if (outcome.runningGame.running()) {
+    case GameFolderClaim::Result::GameRunning:
         outcome.result = BuildOutcome::Result::GameRunning;
         return outcome;
-    }
-
-    try {
-        outcome.recovery =
-            recoverConfiguration(toolFolder, journal, datedBackupName,
-                                 serverConfigurationFiles(request.game, platform::homeFolder()));
-    } catch (const platform::IoFailure& failure) {
-        return failed(failure);
-    }
-    if (outcome.recovery.blocksBuilding()) {
+    case GameFolderClaim::Result::Blocked:
         outcome.result = BuildOutcome::Result::Blocked;
         return outcome;
+    case GameFolderClaim::Result::IoFailed:
+        return failed(*claim.ioFailure);
     }
+    platform::LockedFile& journal = claim.journal();
 
     // A configuration the patch cannot work with is reported before anything
     // is touched: the user can mend it and press "Compilar" again.
@@ -147,26 +138,8 @@ BuildOutcome runBuild(const BuildRequest& request, platform::Cursor& cursor, Too
     }
 
     try {
-        // Each source is in the package's journal before it is begun, and
-        // ours once it is written, counted from then on.
-        const auto names = package::sourceFileNames();
-        const auto announce = [&request](std::string_view name, const std::string& text) {
-            if (request.journal)
-                request.journal->announce(package::sourcePlace(name), fingerprintOf(text));
-        };
-        const std::string splash = package::splashSource(request.name);
-        announce(names[0], splash);
-        package::writesplash(cursor, package);
-        outcome.written[package::sourcePlace(names[0])] = fingerprintOf(splash);
-        const std::string mutator =
-            package::splashHudMutatorSource(request.name, request.withAudio, request.tamanoLogo);
-        announce(names[1], mutator);
-        package::writeSplashHUDMutator(cursor, package, request.withAudio, request.tamanoLogo);
-        outcome.written[package::sourcePlace(names[1])] = fingerprintOf(mutator);
-        const std::string notify = package::splashNotifySource(request.name);
-        announce(names[2], notify);
-        package::writesplashnotify(cursor, package);
-        outcome.written[package::sourcePlace(names[2])] = fingerprintOf(notify);
+        package::writeSources(cursor, package, request.withAudio, request.tamanoLogo,
+                              outcome.written, request.journal);
     } catch (const platform::IoFailure& failure) {
         return failed(failure);
     }

@@ -92,11 +92,11 @@ struct BuildOutcome {
     package::WrittenFiles written;
 };
 
-// The whole build, in this order: takes the game folder for itself through
-// the journal's lock in the tool's folder (another build holding it: Busy,
-// nothing done); looks for the game running from the folder
-// (findRunningGame(): GameRunning, nothing done) and settles what an interrupted build left there
-// (files that need the user's eye: Blocked, nothing done); writes the three sources into the
+// The whole build, in this order: claims the game folder (claimGameFolder():
+// the journal's lock in the tool's folder, another build holding it: Busy,
+// nothing done; the game running from the folder: GameRunning, nothing done;
+// what an interrupted build left settled, files that need the user's eye:
+// Blocked, nothing done); writes the three sources into the
 // package's Classes folder; moves the cursor into the tool's folder, where every configuration file
 // and NAME.u are looked for and the tool runs; has the tool write a configuration when there is
 // none; writes the patched copy and then the journal; swaps the copy in; runs "make all" and waits

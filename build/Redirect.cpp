@@ -1,5 +1,6 @@
 #include "build/Redirect.h"
 
+#include "build/GameFolderClaim.h"
 #include "build/ToolLog.h"
 #include "common/Ascii.h"
 #include "game/GamePaths.h"
@@ -107,7 +108,31 @@ RedirectOutcome makeRedirectFile(const game::Installation& game, std::string_vie
         return outcome;
     }
 
-    const std::string toolFolder = game.layout().toolFolder();
+    // The tool reads the configuration a build may be swapping, and a game
+    // running from the folder may hold the package open.
+    const GameFolderClaim claim = claimGameFolder(game);
+    outcome.lockFolder = platform::resolvePath(claim.toolFolder);
+    outcome.runningGame = claim.runningGame;
+    outcome.recovery = claim.recovery;
+    outcome.ioFailure = claim.ioFailure;
+    switch (claim.result) {
+    case GameFolderClaim::Result::Claimed:
+        break;
+    case GameFolderClaim::Result::Busy:
+        outcome.result = RedirectOutcome::Result::Busy;
+        return outcome;
+    case GameFolderClaim::Result::GameRunning:
+        outcome.result = RedirectOutcome::Result::GameRunning;
+        return outcome;
+    case GameFolderClaim::Result::Blocked:
+        outcome.result = RedirectOutcome::Result::Blocked;
+        return outcome;
+    case GameFolderClaim::Result::IoFailed:
+        outcome.result = RedirectOutcome::Result::IoFailed;
+        return outcome;
+    }
+
+    const std::string& toolFolder = claim.toolFolder;
     const ToolLogMark logBefore = markToolLog(toolFolder);
     const bool started = tool.start(compressWords(game, name));
     if (!started)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "build/GameTool.h"
+#include "build/Recovery.h"
+#include "build/RunningGame.h"
 #include "build/ToolRuns.h"
 #include "game/Installation.h"
+#include "platform/IoFailure.h"
 
 #include <optional>
 #include <string>
@@ -41,6 +44,15 @@ struct RedirectOutcome {
         AlreadyThere, // `file` already exists: the user's, left as it is
         NotMade,      // the tool ran, or could not start, and made no .uz
         Stopped,      // the user stopped the tool
+        // The game folder could not be claimed (claimGameFolder()): nothing
+        // was run. Another build holds it (`lockFolder`), the game runs from
+        // it (`runningGame`), what an interrupted build left needs the
+        // user's eye (`recovery`), or the journal could not be made
+        // (`ioFailure`).
+        Busy,
+        GameRunning,
+        Blocked,
+        IoFailed,
     };
     Result result = Result::NotMade;
     std::string file; // NAME.u.uz, a path the program's way
@@ -48,12 +60,15 @@ struct RedirectOutcome {
     std::optional<StartFailure> startFailure;
     std::vector<std::string> toolErrors;
     std::optional<int> toolExitCode;
+    std::string lockFolder;
+    RunningGame runningGame;
+    Recovery recovery;
+    std::optional<platform::IoFailure> ioFailure;
 };
 
-// Runs the game's tool to compress BASE\System\NAME.u into NAME.u.uz and
-// waits for its end; `hooks` keep the window alive and may stop the tool.
-// An existing NAME.u.uz is never replaced, and a half-made one the tool
-// leaves behind is removed.
+// Claims the game folder as a build does, then runs the game's tool to compress BASE\System\NAME.u
+// into NAME.u.uz and waits for its end; `hooks` keep the window alive and may stop the tool. An
+// existing NAME.u.uz is never replaced, and a half-made one the tool leaves behind is removed.
 RedirectOutcome makeRedirectFile(const game::Installation& game, std::string_view name, Tool& tool,
                                  const WaitHooks& hooks);
 

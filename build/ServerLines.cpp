@@ -1,7 +1,7 @@
 #include "build/ServerLines.h"
 
 #include "build/Configuration.h"
-#include "build/JournalLock.h"
+#include "build/GameFolderClaim.h"
 #include "build/OwnedNames.h"
 #include "build/ServerLinesJournal.h"
 #include "common/Ascii.h"
@@ -601,44 +601,37 @@ ServerLinesOutcome addServerLines(const ServerLinesRequest& request, const Backu
         return outcome;
     };
 
-    // The builds' lock: no build swaps a configuration while the server's is
-    // edited, and no second edit runs at once.
-    const std::string toolFolder = request.game.layout().toolFolder();
-    outcome.lockFolder = platform::resolvePath(toolFolder);
-    JournalLock lock(toolFolder);
-    if (lock.busy()) {
+    // The builds' claim: no build swaps a configuration while the server's is
+    // edited, and no second edit runs at once. An edit cut short may have
+    // been begun on the files a server may read or on the one this edit is
+    // asked for.
+    ClaimRules rules;
+    rules.settle = ClaimRules::Settle::WhenTheJournalSpeaks;
+    rules.namer = namer;
+    rules.moreConfigurations = {request.configuration};
+    GameFolderClaim claim = claimGameFolder(request.game, rules);
+    outcome.lockFolder = platform::resolvePath(claim.toolFolder);
+    outcome.runningGame = claim.runningGame;
+    outcome.recovery = claim.recovery;
+    switch (claim.result) {
+    case GameFolderClaim::Result::Claimed:
+        break;
+    case GameFolderClaim::Result::Busy:
         outcome.result = Result::Busy;
         return outcome;
-    }
-    if (const std::optional<platform::IoFailure> failure = lock.failure())
-        return failed(*failure);
-    platform::LockedFile& journal = lock.journal();
-
-    // A server running from the game folder writes its configuration back
-    // when it exits: lines added meanwhile would be lost, and so would a
-    // recovery's work.
-    outcome.runningGame = findRunningGame(request.game);
-    if (outcome.runningGame.running()) {
+    case GameFolderClaim::Result::GameRunning:
         outcome.result = Result::GameRunning;
         return outcome;
+    case GameFolderClaim::Result::Blocked:
+        outcome.result = Result::Blocked;
+        return outcome;
+    case GameFolderClaim::Result::IoFailed:
+        return failed(*claim.ioFailure);
     }
-
-    // The files an edit cut short may have been begun on: those a server may
-    // read, and the one this edit is asked for.
-    std::vector<std::string> knownConfigurations =
-        serverConfigurationFiles(request.game, platform::homeFolder());
-    knownConfigurations.push_back(request.configuration);
+    platform::LockedFile& journal = claim.journal();
+    const std::vector<std::string>& knownConfigurations = claim.configurations;
 
     try {
-        if (!journal.contents().empty()) {
-            outcome.recovery =
-                recoverConfiguration(toolFolder, journal, namer, knownConfigurations);
-            if (outcome.recovery.blocksBuilding()) {
-                outcome.result = Result::Blocked;
-                return outcome;
-            }
-        }
-
         // A stop is looked at between the steps that take time with a large
         // file; once the journal says "ready" the edit only finishes.
         const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };

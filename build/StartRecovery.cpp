@@ -1,6 +1,6 @@
 #include "build/StartRecovery.h"
 
-#include "build/RunningGame.h"
+#include "build/GameFolderClaim.h"
 #include "build/ServerLines.h"
 #include "game/GamePaths.h"
 #include "package/PackageJournal.h"
@@ -37,30 +37,26 @@ bool throughLink(const game::PackagePaths& package) {
 
 std::vector<FolderRecovery> recoverInstallation(const game::Installation& game) {
     std::vector<FolderRecovery> settled;
-    // The same guard as every other change: a game running from the folder
-    // writes its configuration back over whatever is put back meanwhile.
-    // Looked for once, and only when there is something to settle.
-    std::optional<RunningGame> running;
-    const std::vector<std::string> serverFiles =
-        serverConfigurationFiles(game, platform::homeFolder());
     for (const std::string& folder : game.configurationFolders()) {
+        Recovery recovery;
+        // Claimed as any change claims it, and only when there is something
+        // to settle: a folder another build holds is left to it, and a game
+        // running from the folder would write its configuration back over
+        // whatever is put back meanwhile.
         if (leftSomething(folder)) {
-            Recovery postponed;
-            if (platform::LockedFile::heldElsewhere(platform::joinPath(folder, game::kJournal))) {
-                postponed.kind = Recovery::Kind::Busy;
-                settled.push_back({folder, std::move(postponed)});
-                continue;
-            }
-            if (!running)
-                running = findRunningGame(game);
-            if (running->running()) {
-                postponed.kind = Recovery::Kind::GameRunning;
-                postponed.runningGame = *running;
-                settled.push_back({folder, std::move(postponed)});
-                continue;
+            ClaimRules rules;
+            rules.folder = folder;
+            const GameFolderClaim claim = claimGameFolder(game, rules);
+            recovery = claim.recovery;
+            if (claim.result == GameFolderClaim::Result::Busy) {
+                recovery.kind = Recovery::Kind::Busy;
+            } else if (claim.result == GameFolderClaim::Result::GameRunning) {
+                recovery.kind = Recovery::Kind::GameRunning;
+                recovery.runningGame = claim.runningGame;
+            } else if (claim.result == GameFolderClaim::Result::IoFailed && !claim.journalFailed) {
+                throw *claim.ioFailure;
             }
         }
-        Recovery recovery = recoverAtStart(folder, datedBackupName, serverFiles);
         if (!recovery.package.empty() && !recovery.blocksBuilding() &&
             package::isValidPackageName(recovery.package) &&
             !throughLink(game.package(recovery.package))) {

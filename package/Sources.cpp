@@ -1,6 +1,7 @@
 #include "package/Sources.h"
 
 #include "game/GamePaths.h"
+#include "package/PackageJournal.h"
 #include "package/SourceTemplates.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -109,6 +110,24 @@ void writeSplashHUDMutator(platform::Cursor& cursor, const game::PackagePaths& p
 
 void writesplashnotify(platform::Cursor& cursor, const game::PackagePaths& package) {
     writeSource(cursor, package, kSplashNotify, splashNotifySource(package.name()));
+}
+
+void writeSources(platform::Cursor& cursor, const game::PackagePaths& package, bool withAudio,
+                  int tamanoLogo, WrittenFiles& written, PackageJournal* journal) {
+    const std::string& name = package.name();
+    const std::pair<std::string_view, std::string> sources[] = {
+        {kSplash, splashSource(name)},
+        {kSplashHudMutator, splashHudMutatorSource(name, withAudio, tamanoLogo)},
+        {kSplashNotify, splashNotifySource(name)},
+    };
+    for (const auto& [fileName, text] : sources) {
+        const std::string place = sourcePlace(fileName);
+        const common::Fingerprint fingerprint = common::fingerprintOf(text);
+        if (journal)
+            journal->announce(place, fingerprint);
+        writeSource(cursor, package, fileName, text);
+        written[place] = fingerprint;
+    }
 }
 
 } // namespace tavrin::package

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GamePaths.h"
+#include "package/Workspace.h"
 #include "platform/Cursor.h"
 
 #include <array>
@@ -30,5 +31,13 @@ void writesplash(platform::Cursor& cursor, const game::PackagePaths& package);
 void writeSplashHUDMutator(platform::Cursor& cursor, const game::PackagePaths& package,
                            bool withAudio, int tamanoLogo);
 void writesplashnotify(platform::Cursor& cursor, const game::PackagePaths& package);
+
+// The three sources, each made once: announced in the package's `journal`
+// (when there is one) before it is begun, then written as the writers above
+// write it, and its place and fingerprint added to `written` once it is
+// there, so that a failure half way (platform::IoFailure) leaves `written`
+// naming every source that was made.
+void writeSources(platform::Cursor& cursor, const game::PackagePaths& package, bool withAudio,
+                  int tamanoLogo, WrittenFiles& written, PackageJournal* journal = nullptr);
 
 } // namespace tavrin::package

@@ -1,10 +1,11 @@
 #include "wizard/ConversionOffer.h"
 
+#include "desktop/FileDialogs.h"
+#include "media/ConvertedName.h"
 #include "media/PcxCheck.h"
 #include "picture/PictureConversion.h"
 #include "platform/IoFailure.h"
 #include "platform/NewFile.h"
-#include "desktop/FileDialogs.h"
 #include "ui/Boxes.h"
 #include "wizard/BackgroundWork.h"
 #include "wording/ConversionText.h"
@@ -12,7 +13,6 @@
 #include "wording/PictureText.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tavrin {
 
@@ -25,9 +25,8 @@ QString conversionSaveTitle() {
 }
 
 QString proposedPcxPath(const QString& source) {
-    const QFileInfo info(source);
-    return QDir::toNativeSeparators(
-        info.dir().filePath(info.completeBaseName() + QStringLiteral(".pcx")));
+    return QDir::toNativeSeparators(QString::fromStdString(
+        media::convertedFileBeside(source.toStdString(), media::Converted::Picture)));
 }
 
 std::optional<QString> offerConversion(const QImage& picture, const QString& source,

@@ -20,8 +20,8 @@ class FileDialogs;
 QString conversionQuestion();
 // The title of the dialog that asks where the converted picture goes.
 QString conversionSaveTitle();
-// Where the converted picture of `source` is proposed to go: the same folder
-// and name, with the extension ".pcx".
+// Where the converted picture of `source` is proposed to go, in the system's
+// separators (media::convertedFileBeside()).
 QString proposedPcxPath(const QString& source);
 
 // Offers to convert `picture`, read from the file `source`, into the game's

@@ -3,10 +3,10 @@
 // of another before step 2.
 
 #include "build/StartRecovery.h"
+#include "desktop/FileDialogs.h"
 #include "game/Installation.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "desktop/FileDialogs.h"
 #include "ui/Theme.h"
 #include "wizard/Unit1.h"
 #include "wording/WizardText.h"
@@ -79,8 +79,8 @@ void TForm1::showGameFolder() {
     if (!offered)
         return;
     GameFolderFacts facts;
-    facts.folder = keptWhole(platform::absolutePath(state_.game.base()));
-    facts.hasTool = state_.game.hasTool();
+    facts.folder = keptWhole(platform::absolutePath(state_.game().base()));
+    facts.hasTool = state_.game().hasTool();
     facts.chosen = state_.gameChosen;
     if (!state_.gameChosen && !state_.usualFolders.empty())
         facts.others = state_.usualFolders.size() - 1;
@@ -89,16 +89,16 @@ void TForm1::showGameFolder() {
     LabelCarpeta->setText(QString::fromStdString(joinedAtHyphens(gameFolderText(facts))));
     // Right below the last text, which is blank without a tool: the reason
     // then has the room of both.
-    const int top = state_.game.hasTool() ? 188 : 168;
+    const int top = state_.game().hasTool() ? 188 : 168;
     LabelCarpeta->setGeometry(32, top, 449, 258 - top);
 }
 
 void TForm1::elegircarpeta() {
     if (busy_ || state_.paso != 1 || state_.gameSettled)
         return;
-    const std::string current = platform::absolutePath(state_.game.base());
+    const std::string current = platform::absolutePath(state_.game().base());
     const std::string home = platform::homeFolder();
-    const std::string start = state_.game.hasTool() || home.empty() ? current : home;
+    const std::string start = state_.game().hasTool() || home.empty() ? current : home;
     const std::optional<QString> chosen = environment_.fileDialogs->chooseFolder(
         this, QString::fromStdString(gameFolderDialogTitle()), QString::fromStdString(start));
     if (!chosen)
@@ -106,7 +106,7 @@ void TForm1::elegircarpeta() {
     game::Installation installation = game::Installation::probe(
         platform::absolutePath(chosen->toStdString()), platform::machineName());
     refusedFolder_.clear();
-    if (!installation.hasTool() && state_.game.hasTool()) {
+    if (!installation.hasTool() && state_.game().hasTool()) {
         // A folder that works is not given up for one that cannot.
         refusedFolder_ = installation.base();
     } else {
@@ -114,7 +114,7 @@ void TForm1::elegircarpeta() {
         // The same settling as at start-up, before step 2 can touch the folder.
         recoverConfiguration();
     }
-    const bool toolFound = state_.game.hasTool();
+    const bool toolFound = state_.game().hasTool();
     botonsig->setEnabled(toolFound);
     Label4->setText(toolFound ? QString::fromStdString(toolFoundText()) : QStringLiteral(" "));
     Label4->adjustSize();

@@ -1,26 +1,24 @@
 #include "wizard/SoundOffer.h"
 
+#include "desktop/FileDialogs.h"
+#include "media/ConvertedName.h"
 #include "media/SoundConversion.h"
 #include "media/WavCheck.h"
 #include "platform/IoFailure.h"
 #include "platform/NewFile.h"
-#include "desktop/FileDialogs.h"
 #include "ui/Boxes.h"
 #include "wizard/BackgroundWork.h"
 #include "wording/MediaText.h"
 #include "wording/SoundText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <string>
 
 namespace tavrin {
 
 QString proposedWavPath(const QString& source) {
-    const QFileInfo info(source);
-    const bool wav = info.suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0;
-    return QDir::toNativeSeparators(info.dir().filePath(
-        info.completeBaseName() + (wav ? QStringLiteral("-saludo.wav") : QStringLiteral(".wav"))));
+    return QDir::toNativeSeparators(QString::fromStdString(
+        media::convertedFileBeside(source.toStdString(), media::Converted::Sound)));
 }
 
 std::optional<QString> offerSoundConversion(const QString& source, const media::WavVerdict& checked,

@@ -15,9 +15,8 @@ namespace desktop {
 class FileDialogs;
 }
 
-// Where the converted sound of `source` is proposed to go: the same folder
-// and name with the extension ".wav", or "-saludo.wav" when it already was a
-// WAV, so that the user's own file is not what the dialog offers to replace.
+// Where the converted sound of `source` is proposed to go, in the system's
+// separators (media::convertedFileBeside()).
 QString proposedWavPath(const QString& source);
 
 // Offers to convert the sound in the file `source` (a full path), which the

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "build/BuildRun.h"
-#include "build/GameTool.h"
 #include "build/ToolRuns.h"
+#include "job/LogoJob.h"
 #include "media/WavCheck.h"
 #include "picture/PictureConversion.h"
 #include "wizard/Flow.h"
+#include "wizard/WizardEnvironment.h"
 #include "wizard/WizardState.h"
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,39 +27,13 @@ class QPushButton;
 namespace tavrin {
 
 class BackgroundWork;
-class Boxes;
 class OpenDialog;
 struct StepScreen;
-namespace desktop {
-class FileDialogs;
-}
 
-// Where the wizard finds the world around it. The program uses the real
-// folders, windows and tool; tests give their own.
-struct WizardEnvironment {
-    // Opens the size chooser modally, starting from `size`, with the logo
-    // file `logo` to preview; returns the size chosen, or `size` when the
-    // window was closed without a choice. Empty: the size stays.
-    std::function<int(int size, const std::string& logo)> askSize;
-    // Opens the About window modally; it hides `mainWindow` when it shows.
-    std::function<void(QWidget* mainWindow)> showAbout;
-    // The game tool a build in the game installation runs.
-    std::function<std::unique_ptr<build::Tool>(const game::Installation& game)> makeTool;
-    // The messages and questions.
-    std::shared_ptr<Boxes> boxes;
-    // The picture's and the sound's open dialogs, the save dialog of a
-    // converted picture, and step 1's choice of the game folder.
-    std::shared_ptr<desktop::FileDialogs> fileDialogs;
-    // The clock the build's waits are measured against; empty: the steady clock.
-    std::function<std::chrono::steady_clock::time_point()> now;
-};
-
-WizardEnvironment defaultEnvironment();
-
-// The main window: the whole wizard, four steps in one group box. The
-// package work and the build are the core's; the window turns clicks into
-// its calls and its answers into screens and boxes.
-class TForm1 : public QWidget {
+// The main window: the whole wizard, four steps in one group box. The logo
+// package is the job's (state.job); the window turns clicks into its steps,
+// answers its questions with boxes and shows what the steps return.
+class TForm1 : public QWidget, public job::Questions {
     Q_OBJECT
 public:
     explicit TForm1(WizardState& state, WizardEnvironment environment = defaultEnvironment(),
@@ -69,6 +41,12 @@ public:
     ~TForm1() override;
 
     void setEnvironment(WizardEnvironment environment) { environment_ = std::move(environment); }
+
+    // The job's questions, as boxes.
+    bool tryAgainWhileTheGameRuns(const build::RunningGame& running) override;
+    std::optional<std::string> whichConfiguration(const std::vector<std::string>& files) override;
+    bool replaceOtherLogos(const std::vector<std::string>& others) override;
+    bool stopTheTool() override { return stopRequested_; }
 
 public Q_SLOTS:
     void inicializar();
@@ -92,45 +70,37 @@ public Q_SLOTS:
     void elegircarpeta();
 
 protected:
+    // Enter, Esc and closing the window (Keys.cpp).
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The controls, the memo and the step screens (Controls.cpp).
     void createControls();
-    // Step 1's line about the game folder and its chooser, made with the
-    // controls and shown when the folder was not found where the program is
-    // or was started (GameFolderStep.cpp).
+    QPlainTextEdit* memo();
+    void showScreen(const StepScreen& screen);
+    void showServerLines();
+    void setMemoLine(int index, const QString& text);
+    // Step 1's line about the game folder and its chooser (GameFolderStep.cpp).
     void createGameFolderControls();
     void showGameFolder();
-    // Where the messages and questions go.
+
     Boxes& boxes() const { return *environment_.boxes; }
-    void showScreen(const StepScreen& screen);
     // Shows `screen` with what it holds besides its fixed texts.
     void showStep(Screen screen);
-    void showServerLines();
     void focusForward();
     // Carries out what the flow says `action` does in the present step.
     void follow(Action action);
     // Whether it worked: the flow goes on only then.
     bool carryOut(Effect effect);
     bool nextInStep2();
-    bool checkTypedMedia();
-    bool pictureTaken() const;
+    // The step-2 fields as the job's values.
+    job::LogoValues fields() const;
+    bool preparePackage();
     bool fitTexture();
-    // A picture the image dialog found that the game cannot take, offered
-    // for conversion; the field gets the converted file when it is made.
-    void offerChosenPictureConversion();
-    bool offerChosenSoundConversion();
-    // The sound's checks, the memo line and the field, as the sound dialog
-    // makes them on a confirmed file; true when the game takes the sound.
-    bool judgeSound(const QString& fileName, tavrin::Boxes& boxes);
+    // Whether the job's package step worked; told when it did not.
+    bool prepared(const job::Preparation& preparation);
     bool build();
-    // The package made again when a failed build took it, then the build;
-    // nothing when the package could not be made.
-    std::optional<build::BuildOutcome> runBuild();
-    // While the game runs from the folder: whether the user wants to try
-    // again now (it has been told which program runs).
-    bool askAgainWhileTheGameRuns(const build::BuildOutcome& outcome);
     void limpiar();
     QString packageName() const;
     // What the build's waits do to the window: the bar, and painting.
@@ -141,9 +111,17 @@ private:
     // What an interrupted build left in the game folder is settled before
     // anything else, and the user told when it is worth telling.
     void recoverConfiguration();
-    bool preparePackage();
-    void setMemoLine(int index, const QString& text);
-    QPlainTextEdit* memo();
+
+    // The media step's dialogs and typed paths (MediaStep.cpp).
+    bool checkTypedMedia();
+    bool pictureTaken() const;
+    // A picture the image dialog found that the game cannot take, offered
+    // for conversion; the field gets the converted file when it is made.
+    void offerChosenPictureConversion();
+    bool offerChosenSoundConversion();
+    // The sound's checks, the memo line and the field, as the sound dialog
+    // makes them on a confirmed file; true when the game takes the sound.
+    bool judgeSound(const QString& fileName, tavrin::Boxes& boxes);
     // The picture in `path` read off the window's thread, with what the user
     // is to be told of its refusal added to `told`; nothing when the user
     // cancelled the reading.
@@ -154,16 +132,14 @@ private:
 
     WizardState& state_;
     WizardEnvironment environment_;
-    // A picture the image dialog found that the game cannot take, and its
-    // file: offered for conversion once the dialog has closed.
+    // A picture the image dialog found that the game cannot take, its file
+    // and what the check said of it: offered for conversion, in one box,
+    // once the dialog has closed.
     QImage toConvert_;
     QString toConvertFrom_;
-    // What the check said of it, told in the offer's box.
     std::vector<std::string> pictureRefusals_;
-    // A sound the game cannot take, offered for conversion once its dialog
-    // has closed; empty when there is none.
+    // Likewise a sound; empty when there is none.
     QString soundToConvert_;
-    // What the check said of it.
     media::WavVerdict soundVerdict_;
     // Reading and converting pictures and converting sounds, off the
     // window's thread.

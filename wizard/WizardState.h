@@ -2,10 +2,8 @@
 
 #include "game/Installation.h"
 #include "game/UsualPlaces.h"
-#include "package/Workspace.h"
-#include "platform/Cursor.h"
+#include "job/LogoJob.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,41 +21,34 @@ struct WizardState {
                                            : game::GameSearch::Found::Nowhere,
                                        {}}) {}
     explicit WizardState(game::GameSearch search)
-        : game(std::move(search.installation)), found(search.found),
-          usualFolders(std::move(search.usual)), cursor(game.base()) {}
+        : job(std::move(search.installation)), found(search.found),
+          usualFolders(std::move(search.usual)) {}
 
-    // The game folder the whole run works on, and the tool a build runs
-    // there: found at start-up, or chosen in step 1 (chooseGame()); from step
-    // 2 on it stays.
-    game::Installation game;
-    // How the start-up found it, and the usual places that hold a game.
+    // The logo package the run works on: the game folder it was found in or
+    // chosen in step 1 (from step 2 on it stays), the fields' values and what
+    // was made of them.
+    job::LogoJob job;
+    // How the start-up found the game folder, and the usual places that hold
+    // a game.
     game::GameSearch::Found found = game::GameSearch::Found::Nowhere;
     std::vector<std::string> usualFolders;
     // The user chose the folder in step 1.
     bool gameChosen = false;
     // Step 2 was reached: the folder is the run's.
     bool gameSettled = false;
-    int paso = 0;          // current step, 1 to 4 once the main window exists
-    int tamano_logo = 0;   // edge at which the logo is drawn: 64, 128 or 256
-    bool creado = false;   // package folders created and media copied
-    bool limpiado = false; // the clean-up ran since the flags were last reset
-    // What this run wrote into the package folder: all the clean-up deletes.
-    package::WrittenFiles written;
-    // The package folder's journal, from the package step until the clean-up.
-    std::shared_ptr<package::PackageJournal> journal;
-    // Where the file work stands, from the game folder on.
-    platform::Cursor cursor;
+    int paso = 0;        // current step, 1 to 4 once the main window exists
+    int tamano_logo = 0; // edge at which the logo is drawn: 64, 128 or 256
 
+    const game::Installation& game() const { return job.game(); }
     // The game folder the user chose in step 1 instead, where the file work
     // then starts; only before step 2.
     void chooseGame(game::Installation installation) {
-        game = std::move(installation);
-        cursor = platform::Cursor(game.base());
+        job.chooseGame(std::move(installation));
         gameChosen = true;
     }
 
     // The game folder, ruta_base.
-    const std::string& ruta_base() const { return game.base(); }
+    const std::string& ruta_base() const { return job.game().base(); }
 };
 
 } // namespace tavrin

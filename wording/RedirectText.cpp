@@ -1,6 +1,8 @@
 #include "wording/RedirectText.h"
 
 #include "wording/FailureText.h"
+#include "wording/RecoveryText.h"
+#include "wording/RunningGameText.h"
 
 namespace tavrin {
 
@@ -9,7 +11,7 @@ std::string redirectOfferCaption() {
 }
 
 std::string redirectOutcomeText(const build::RedirectOutcome& outcome, const std::string& name,
-                                const std::string& file) {
+                                const std::string& file, Retry retry) {
     using Result = build::RedirectOutcome::Result;
     const std::string uz = name + ".u.uz";
     switch (outcome.result) {
@@ -24,6 +26,14 @@ std::string redirectOutcomeText(const build::RedirectOutcome& outcome, const std
                "intentarlo.";
     case Result::Stopped:
         return "No se ha creado " + uz + ": se ha detenido la herramienta del juego.";
+    case Result::Busy:
+        return busyText(outcome.lockFolder, retry);
+    case Result::GameRunning:
+        return runningGameText(outcome.runningGame);
+    case Result::Blocked:
+        return recoveryText(outcome.recovery, outcome.lockFolder, retry);
+    case Result::IoFailed:
+        return {};
     case Result::NotMade:
         break;
     }

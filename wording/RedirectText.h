@@ -1,6 +1,7 @@
 #pragma once
 
 #include "build/Redirect.h"
+#include "wording/Retry.h"
 
 #include <string>
 
@@ -12,8 +13,10 @@ std::string redirectOfferCaption();
 
 // What came of making it for the package `name`: where the file is and
 // where it goes, or why there is none. `file` is the path as the user finds
-// it.
+// it; empty for a file that could not be read or written, which the
+// front-end words (`ioFailure`). `retry`: what the user does once a held
+// game folder is free or mended.
 std::string redirectOutcomeText(const build::RedirectOutcome& outcome, const std::string& name,
-                                const std::string& file);
+                                const std::string& file, Retry retry = Retry::RedirectButton);
 
 } // namespace tavrin

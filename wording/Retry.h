@@ -10,6 +10,7 @@ namespace tavrin {
 enum class Retry {
     CompileButton,  // the wizard's "Compilar"
     AddLinesButton, // the wizard's "Añadir líneas", in step 4
+    RedirectButton, // the wizard's "Crear .uz para redirección", in step 4
     CommandLine,    // tavrin-cli
 };
 
@@ -20,6 +21,8 @@ inline std::string retryText(Retry retry) {
         break;
     case Retry::AddLinesButton:
         return "pulsa Añadir líneas de nuevo";
+    case Retry::RedirectButton:
+        return "pulsa Crear .uz para redirección de nuevo";
     case Retry::CommandLine:
         return "vuelve a ejecutar tavrin-cli";
     }

@@ -4,6 +4,7 @@
 #include "build/Redirect.h"
 #include "build/ServerLines.h"
 #include "build/SwapJournal.h"
+#include "cli/Run.h"
 #include "common/Fingerprint.h"
 #include "package/Workspace.h"
 #include "platform/FileSystem.h"
@@ -47,7 +48,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -85,6 +88,41 @@ constexpr bool kAddressSanitizer = true;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// tavrin-cli's own run in this process, from the working directory `folder`:
+// its words and its exit code, for what needs no process of its own (no
+// tool, no signal, no memory ceiling).
+Ran runInProcess(const std::vector<std::string>& arguments, const fs::path& folder) {
+    struct Redirected {
+        fs::path before = fs::current_path();
+        std::ostringstream out;
+        std::ostringstream err;
+        std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+        std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+        // The run watches the stop signals as tavrin-cli does; this test
+        // program's own stay as they were.
+        struct sigaction signals[3] = {};
+        Redirected() {
+            for (int i = 0; i < 3; ++i)
+                ::sigaction(kStopSignals[i], nullptr, &signals[i]);
+        }
+        ~Redirected() {
+            for (int i = 0; i < 3; ++i)
+                ::sigaction(kStopSignals[i], &signals[i], nullptr);
+            std::cout.rdbuf(oldOut);
+            std::cerr.rdbuf(oldErr);
+            fs::current_path(before);
+        }
+    } redirected;
+    fs::current_path(folder);
+    Ran ran;
+    ran.exitCode = tavrin::cli::run(arguments);
+    ran.out = redirected.out.str();
+    ran.err = redirected.err.str();
+    return ran;
+}
 
 // Runs tavrin-cli with `arguments` in `folder`; `whileRunning` is given its
 // process id while it runs and may signal it. With a `memoryCeiling` (bytes)
@@ -1662,11 +1700,12 @@ protected:
         return text;
     }
 
+    // A refusal runs no tool: tavrin-cli's run in this process.
     Ran run(const std::vector<std::string>& words) const {
         std::vector<std::string> arguments{"-j", root()};
         for (const std::string& word : words)
             arguments.push_back(expanded(word));
-        return runCli(arguments, game_.beside(""));
+        return runInProcess(arguments, game_.beside(""));
     }
 
     // Nothing of the game's changed.

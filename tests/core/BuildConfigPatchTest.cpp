@@ -1,5 +1,4 @@
 #include "build/ConfigPatch.h"
-
 #include "platform/IoFailure.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,5 @@
-#include "build/Recovery.h"
-
 #include "build/ConfigPatch.h"
+#include "build/Recovery.h"
 #include "build/SwapJournal.h"
 #include "platform/LockedFile.h"
 #include "tests/support/Files.h"

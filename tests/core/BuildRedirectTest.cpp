@@ -3,7 +3,6 @@
 // with its log's lines, and a .uz the user already has is never replaced.
 
 #include "build/Redirect.h"
-
 #include "game/Installation.h"
 #include "platform/FileSystem.h"
 #include "tests/support/Environment.h"
@@ -206,6 +205,23 @@ TEST(RedirectHeader, IsReadAsTheEngineWritesIt) {
     EXPECT_TRUE(build::hasRedirectHeader(std::string("\x2e\x16\0\0", 4) +
                                              static_cast<char>(path.size() + 1) + path + '\0',
                                          "milogo.u"));
+}
+
+// A game folder another build holds is told as the build tells it, with the
+// button that tries again; a running game likewise.
+TEST(RedirectWords, AHeldGameFolderIsToldWithTheButtonToPressAgain) {
+    build::RedirectOutcome held;
+    held.result = Result::Busy;
+    held.lockFolder = "/srv/ut/System";
+    EXPECT_EQ(redirectOutcomeText(held, "milogo", "/srv/ut/System/milogo.u.uz"),
+              "Otra compilación está en marcha en la carpeta del juego /srv/ut/System.\nNo se ha "
+              "tocado nada. Espera a que termine y pulsa Crear .uz para redirección de nuevo.");
+    EXPECT_EQ(redirectOutcomeText(held, "milogo", "/srv/ut/System/milogo.u.uz", Retry::CommandLine),
+              "Otra compilación está en marcha en la carpeta del juego /srv/ut/System.\nNo se ha "
+              "tocado nada. Espera a que termine y vuelve a ejecutar tavrin-cli.");
+    build::RedirectOutcome failed;
+    failed.result = Result::IoFailed;
+    EXPECT_EQ(redirectOutcomeText(failed, "milogo", "x"), "") << "the failure's own words say it";
 }
 
 } // namespace

@@ -3,10 +3,9 @@
 // it, says which program it is, touches nothing, and goes ahead once it has
 // ended. The finder itself is checked against a made-up process table.
 
-#include "build/RunningGame.h"
-
 #include "build/BuildRun.h"
 #include "build/GameTool.h"
+#include "build/RunningGame.h"
 #include "build/ServerLines.h"
 #include "platform/Process.h"
 #include "platform/RunningPrograms.h"

@@ -1,9 +1,8 @@
 // The server's two lines written into its configuration: the text, the file
 // with its dated copy, what a crash at each moment leaves, and the free name
 // suggested for a new version.
-#include "build/ServerLines.h"
-
 #include "build/Recovery.h"
+#include "build/ServerLines.h"
 #include "common/Fingerprint.h"
 #include "game/GamePaths.h"
 #include "package/Workspace.h"

@@ -1,4 +1,5 @@
 #include "game/GameLayout.h"
+
 #include "game/Installation.h"
 #include "platform/IoFailure.h"
 #include "tests/support/Files.h"

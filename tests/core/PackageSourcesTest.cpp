@@ -1,5 +1,4 @@
 #include "package/Sources.h"
-
 #include "platform/FileSystem.h"
 #include "platform/IoFailure.h"
 #include "tests/support/Files.h"
@@ -184,6 +183,37 @@ TEST_F(SourceWriters, ALinkToADeviceIsAnIoFailure) {
     EXPECT_EQ(failure->kind(), tavrin::platform::ErrorKind::UnexpectedLink);
     EXPECT_EQ(failure->file(), "SplashNotify.uc");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(classes / "SplashNotify.uc")));
+}
+
+} // namespace
+
+namespace {
+
+// The sources made once each: the files hold the text the fingerprints the
+// clean-up goes by were taken of.
+TEST_F(SourceWriters, AllThreeAreWrittenAndTheirFingerprintsKept) {
+    tavrin::package::WrittenFiles written;
+    writeSources(cursor, package, true, 64, written);
+    ASSERT_EQ(written.size(), 3U);
+    for (const std::string_view name : sourceFileNames()) {
+        SCOPED_TRACE(std::string(name));
+        const std::string text = readFile(classes / std::string(name));
+        EXPECT_EQ(written.at(tavrin::package::sourcePlace(name)),
+                  tavrin::common::fingerprintOf(text));
+    }
+    EXPECT_EQ(readFile(classes / "SplashHUDMutator.uc"),
+              splashHudMutatorSource("milogo", true, 64));
+}
+
+// A source that cannot be written stops the others; those made before it
+// are named, for the clean-up to take them.
+TEST_F(SourceWriters, ASourceThatCannotBeWrittenLeavesTheOnesBeforeItNamed) {
+    fs::create_directories(classes / "SplashHUDMutator.uc" / "inside");
+    tavrin::package::WrittenFiles written;
+    EXPECT_THROW(writeSources(cursor, package, true, 256, written), tavrin::platform::IoFailure);
+    EXPECT_EQ(written.size(), 1U);
+    EXPECT_TRUE(written.contains(tavrin::package::sourcePlace("splash.uc")));
+    EXPECT_FALSE(fs::exists(classes / "SplashNotify.uc"));
 }
 
 } // namespace

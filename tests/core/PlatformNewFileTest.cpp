@@ -1,6 +1,5 @@
-#include "platform/NewFile.h"
-
 #include "platform/IoFailure.h"
+#include "platform/NewFile.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 

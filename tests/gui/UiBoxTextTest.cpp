@@ -1,8 +1,7 @@
 // A box's lines: paths break only after their separators, whole folder names
 // stay on one line, and the rest of the text breaks between words.
-#include "ui/BoxText.h"
-
 #include "tests/support/TempDir.h"
+#include "ui/BoxText.h"
 #include "ui/Boxes.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 // its result comes back, and "Cancelar" gives the window back at once while
 // the work is told to stop.
 #include "wizard/BackgroundWork.h"
-
 #include "wording/PictureText.h"
 
 #include <QTimer>

@@ -146,7 +146,7 @@ TEST_F(WizardBuildTest, ASuccessfulBuildLeavesOnlyThePackage) {
     EXPECT_EQ(configuration(), before);
     EXPECT_FALSE(fs::exists(game.root() / "milogo"));
     EXPECT_TRUE(fs::exists(game.picture())) << "the user's own media stay";
-    EXPECT_TRUE(state->limpiado);
+    EXPECT_TRUE(state->job.cleanedUp());
 
     // "Nuevo" starts again; the name is now taken by the compiled package.
     click("botoncancel");

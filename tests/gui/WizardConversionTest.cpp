@@ -311,8 +311,9 @@ TEST(ConversionOffer, ProposesThePicturesOwnFolderAndNameAsPcx) {
     EXPECT_EQ(QDir::fromNativeSeparators(
                   proposedPcxPath(QStringLiteral("/home/ana/logos/escudo.final.png"))),
               QStringLiteral("/home/ana/logos/escudo.final.pcx"));
+    // Never the user's own file: a PCX's conversion goes beside it.
     EXPECT_EQ(QDir::fromNativeSeparators(proposedPcxPath(QStringLiteral("/home/ana/logo.PCX"))),
-              QStringLiteral("/home/ana/logo.pcx"));
+              QStringLiteral("/home/ana/logo-logo.pcx"));
 }
 
 } // namespace

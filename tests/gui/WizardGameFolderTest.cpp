@@ -1,8 +1,8 @@
 #include "WizardFixture.h"
+#include "desktop/FileDialogs.h"
 #include "game/UsualPlaces.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "desktop/FileDialogs.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
@@ -120,7 +120,7 @@ TEST_F(WizardGameFolder, FoundTheOldWayTheStepIsAsItWas) {
     EXPECT_EQ(text("Label4"), kToolFound);
     EXPECT_FALSE(shown("LabelCarpeta"));
     EXPECT_FALSE(shown("botoncarpeta"));
-    EXPECT_EQ(state->game.base(), game.rootString());
+    EXPECT_EQ(state->game().base(), game.rootString());
 }
 
 TEST_F(WizardGameFolder, NoneFoundSaysWhereItLookedAndWhatIsMissing) {
@@ -159,7 +159,7 @@ TEST_F(WizardGameFolder, SeveralFoundTheFirstIsUsedAndAnotherCanBeChosen) {
     EXPECT_EQ(dialogs.lastFolderTitle, QStringLiteral("Elegir carpeta del juego"));
     EXPECT_EQ(dialogs.lastFolderStart.toStdString(), asShown(serverfiles));
     EXPECT_EQ(folderLine(), shownLine("Se usa la carpeta del juego " + inLine(steamGame) + "."));
-    EXPECT_EQ(state->game.base(), asShown(steamGame));
+    EXPECT_EQ(state->game().base(), asShown(steamGame));
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('|')).toStdString();
 }
 
@@ -185,7 +185,7 @@ TEST_F(WizardGameFolder, TheChosenFolderHoldsForTheWholeRun) {
     EXPECT_EQ(state->paso, 1);
     EXPECT_FALSE(shown("LabelCarpeta"));
     EXPECT_FALSE(shown("botoncarpeta"));
-    EXPECT_EQ(state->game.base(), asShown(game.root()));
+    EXPECT_EQ(state->game().base(), asShown(game.root()));
 }
 
 // A folder chosen gets what the start-up gives the folder it finds: what an
@@ -234,7 +234,7 @@ TEST_F(WizardGameFolder, TheRealDialogChoosesAFolder) {
     EXPECT_EQ(openedIn.toStdString(), asShown(home.path()))
         << "with no game found, it opens in the home folder";
     EXPECT_EQ(mode, QFileDialog::Directory);
-    EXPECT_EQ(state->game.base(), asShown(game.root()));
+    EXPECT_EQ(state->game().base(), asShown(game.root()));
     EXPECT_TRUE(child<QPushButton>("botonsig")->isEnabled());
 }
 #endif
@@ -271,7 +271,7 @@ TEST_P(WizardGameFolderChoice, LeavesTheFolderAndSaysWhich) {
 
     const fs::path started = GetParam().start == Start::OneFound ? serverfiles : nowhere.path();
     const fs::path used = GetParam().chosenUsed ? answer : started;
-    EXPECT_EQ(state->game.base(), asShown(used));
+    EXPECT_EQ(state->game().base(), asShown(used));
     EXPECT_EQ(child<QPushButton>("botonsig")->isEnabled(), GetParam().nextEnabled);
     // A folder chosen, and one that works: Enter goes on to step 2.
     if (GetParam().answer != Answer::Cancel && GetParam().nextEnabled) {

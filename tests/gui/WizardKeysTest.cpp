@@ -55,7 +55,7 @@ protected:
             return;
         click("botonsig");
         ASSERT_EQ(state->paso, 3) << boxes.messages.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(state->creado);
+        ASSERT_TRUE(state->job.created());
     }
 
     std::shared_ptr<FakeTool> fakeTool;
@@ -82,14 +82,14 @@ TEST_P(WizardKeys, PressTheRightButton) {
     // A dialog opened by mistake is cancelled at once instead of waiting.
     dialogs.answerNextOpen(std::nullopt);
     dialogs.answerNextOpen(std::nullopt);
-    const bool created = state->creado;
+    const bool created = state->job.created();
 
     QTest::keyClick(focused, row.key);
 
     EXPECT_EQ(state->paso, row.paso);
     EXPECT_EQ(pictureDialogs, row.pictureDialogs);
     EXPECT_EQ(soundDialogs, row.soundDialogs);
-    EXPECT_EQ(state->creado, row.packageCreated);
+    EXPECT_EQ(state->job.created(), row.packageCreated);
     // Before step 3 no package existed when the key was pressed.
     EXPECT_EQ(created, row.step == Step::Three);
     EXPECT_EQ(static_cast<int>(fakeTool->starts.size()), row.toolStarts);

@@ -136,7 +136,7 @@ TEST_F(WizardStepsTest, EveryTransitionShowsItsScreen) {
 
     click("botoncancel");
     EXPECT_EQ(screen(), step2());
-    EXPECT_FALSE(state->creado) << "going back to step 2 takes the package folder away";
+    EXPECT_FALSE(state->job.created()) << "going back to step 2 takes the package folder away";
     EXPECT_FALSE(fs::exists(game.root() / "milogo"));
 }
 
@@ -305,11 +305,11 @@ TEST_P(Step2ChecksTest, TheFirstFailingCheckShowsItsMessage) {
         EXPECT_TRUE(boxes.messages.isEmpty())
             << boxes.messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(screen().paso, 3);
-        EXPECT_TRUE(state->creado);
+        EXPECT_TRUE(state->job.created());
     } else {
         EXPECT_EQ(boxes.messages, QStringList{c.message});
         EXPECT_EQ(screen(), step2());
-        EXPECT_FALSE(state->creado);
+        EXPECT_FALSE(state->job.created());
         EXPECT_EQ(child<QLineEdit>("nombre_logo")->text(), c.name) << "the fields stay as typed";
     }
     // The game folder stays the one decided at start-up, whatever came after.
@@ -379,7 +379,7 @@ TEST_F(WizardStepsTest, AnExistingPackageFolderIsTheUsers) {
                                               "del juego; no se ha tocado nada de ella. Elige otro "
                                               "nombre o mueve esa carpeta.")});
     EXPECT_EQ(screen(), step2());
-    EXPECT_FALSE(state->creado);
+    EXPECT_FALSE(state->job.created());
     click("botoncancel");
     form.reset();
 
@@ -456,8 +456,8 @@ TEST_F(WizardPackageTest, NextInStep2PreparesThePackageAndCancelTakesItAway) {
     EXPECT_EQ(state->paso, 1);
     EXPECT_EQ(rootEntries(), (std::set<std::string>{"Media", "System"}));
     EXPECT_EQ(readFile(game.system() / "UnrealTournament.ini"), stockConfiguration());
-    EXPECT_FALSE(state->creado);
-    EXPECT_FALSE(state->limpiado);
+    EXPECT_FALSE(state->job.created());
+    EXPECT_FALSE(state->job.cleanedUp());
 }
 
 TEST_F(WizardPackageTest, ClosingTheWindowInStep3TakesThePackageAway) {

@@ -1,8 +1,6 @@
 // The default error box's text for a failed file: the same words for the same
 // failure on every system.
 
-#include "wording/IoFailureText.h"
-
 #include "media/PcxCheck.h"
 #include "media/WavCheck.h"
 #include "platform/File.h"
@@ -10,6 +8,7 @@
 #include "platform/IoFailure.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+#include "wording/IoFailureText.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,6 +1,8 @@
 #include "tests/support/WholeBuild.h"
 
+#include "build/GameTool.h"
 #include "game/Installation.h"
+#include "job/LogoJob.h"
 #include "package/TextureSize.h"
 #include "package/Workspace.h"
 #include "platform/Process.h"
@@ -57,23 +59,28 @@ build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const 
 }
 
 build::BuildOutcome runWholeSequence(const std::string& base, const std::string& name) {
-    const game::Installation installation = installationIn(base);
     const std::string media = std::string(TAVRIN_TEST_DATA) + "/media/";
-    const package::PackageInputs inputs{name, media + "imagemagick-256-colours-64.pcx",
-                                        media + "sox-mono-8-bit-22050.wav", true};
-    platform::Cursor cursor(base);
-    package::PrepareOutcome prepared = package::prepare(installation.paths(), inputs, cursor);
-    if (!prepared.created)
+    job::LogoJob job(installationIn(base));
+    job.values() = {name, media + "imagemagick-256-colours-64.pcx",
+                    media + "sox-mono-8-bit-22050.wav", true, 128};
+    if (!job.prepare().ok() || !job.created())
         return {};
-    package::PackageJournal* const journal = prepared.journal.get();
-    const game::PackagePaths package = installation.package(name);
-    package::fitLogoToSize(package, 128, cursor, prepared.written, journal);
-    build::GameTool tool(installation.layout());
-    const build::BuildOutcome outcome = build::runBuild(
-        {installation, name, true, 128, prepared.written, journal}, cursor, tool, {});
-    if (!outcome.cleanedUp)
-        package::limpiar(package, cursor, outcome.written, journal);
-    return outcome;
+    if (const std::optional<platform::IoFailure> failure = job.fitTexture())
+        throw *failure;
+    // Nobody to ask: a running game is told, never waited for.
+    struct NobodyAsked : job::Questions {
+        bool tryAgainWhileTheGameRuns(const build::RunningGame&) override { return false; }
+        std::optional<std::string> whichConfiguration(const std::vector<std::string>&) override {
+            return std::nullopt;
+        }
+        bool replaceOtherLogos(const std::vector<std::string>&) override { return false; }
+        bool stopTheTool() override { return false; }
+    } nobody;
+    const game::Installation& game = job.game();
+    const job::BuildResult built =
+        job.build([&game] { return std::make_unique<build::GameTool>(game.layout()); }, {}, nobody);
+    job.cleanUp();
+    return built.outcome.value_or(build::BuildOutcome{});
 }
 
 bool buildOnce(const std::string& base, const std::string& name,

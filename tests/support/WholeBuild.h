@@ -33,10 +33,10 @@ build::BuildOutcome buildWith(build::Tool& tool, const std::string& base, const 
                               const std::function<void()>& whileLive = {},
                               const std::function<void()>& keepAlive = {});
 
-// The command line's whole sequence for the package `name` in BASE, from the
-// committed sample media, with the game's tool: the package step with its
-// journal, the texture made 128 pixels, the build and the clean-up a build
-// that ended early leaves to it. Returns the build's outcome (a default one
+// The command line's whole sequence for the package `name` in BASE, through
+// the job, from the committed sample media, with the game's tool: the package
+// step with its journal, the texture made 128 pixels, the build and the
+// clean-up a build that ended early leaves to it. Returns the build's outcome (a default one
 // when the package step refused).
 build::BuildOutcome runWholeSequence(const std::string& base, const std::string& name);
 
