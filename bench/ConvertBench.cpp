@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -253,9 +254,39 @@ BENCHMARK(BM_ConvertPng4096WithDetours)
     ->MeasureProcessCPUTime()
     ->Iterations(3);
 
+// One conversion as a whole process, to be timed from outside against
+// another program's: `--picture PNG` writes the 1024 x 1024 picture,
+// `--convert PICTURE PCX` converts it as tavrin-cli does.
+int oneShot(int argc, char** argv) {
+    const std::string what = argv[1];
+    if (what == "--pictures" && argc == 3) {
+        const std::string folder = argv[2];
+        const auto path = [&folder](const char* name) {
+            return QString::fromStdString(folder + "/" + name);
+        };
+        return photographicLogo(1024).save(path("logo.png"), "PNG") &&
+                       photograph(3000, 2000).save(path("camera.jpg"), "JPEG", 90) &&
+                       photograph(4096, 4096).save(path("large.png"), "PNG")
+                   ? 0
+                   : 1;
+    }
+    if (what == "--convert" && argc == 4) {
+        const std::optional<std::string> pcx = tavrin::logoPcxFromFile(argv[2]);
+        if (!pcx)
+            return 1;
+        writePcx(argv[3], *pcx);
+        return 0;
+    }
+    std::fputs("bench_convert [--pictures FOLDER | --convert PICTURE PCX | benchmark options]\n",
+               stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strncmp(argv[1], "--benchmark", 11) != 0)
+        return oneShot(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

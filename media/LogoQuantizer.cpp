@@ -1,5 +1,6 @@
 #include "media/LogoQuantizer.h"
 
+#include "media/PaletteRefinement.h"
 #include "platform/SharedLibrary.h"
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #endif
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,14 @@ struct QuantizerCalls {
     decltype(&liq_attr_create) attrCreate = nullptr;
     decltype(&liq_attr_destroy) attrDestroy = nullptr;
     decltype(&liq_set_max_colors) setMaxColors = nullptr;
+    decltype(&liq_set_speed) setSpeed = nullptr;
     decltype(&liq_image_create_rgba) imageCreateRgba = nullptr;
     decltype(&liq_image_destroy) imageDestroy = nullptr;
-    decltype(&liq_image_quantize) imageQuantize = nullptr;
+    decltype(&liq_histogram_create) histogramCreate = nullptr;
+    decltype(&liq_histogram_add_image) histogramAddImage = nullptr;
+    decltype(&liq_histogram_add_colors) histogramAddColors = nullptr;
+    decltype(&liq_histogram_quantize) histogramQuantize = nullptr;
+    decltype(&liq_histogram_destroy) histogramDestroy = nullptr;
     decltype(&liq_set_dithering_level) setDitheringLevel = nullptr;
     decltype(&liq_write_remapped_image) writeRemappedImage = nullptr;
     decltype(&liq_get_palette) getPalette = nullptr;
@@ -42,9 +49,14 @@ const QuantizerCalls* quantizerCalls() {
         library.find("liq_attr_create", calls->attrCreate, missing);
         library.find("liq_attr_destroy", calls->attrDestroy, missing);
         library.find("liq_set_max_colors", calls->setMaxColors, missing);
+        library.find("liq_set_speed", calls->setSpeed, missing);
         library.find("liq_image_create_rgba", calls->imageCreateRgba, missing);
         library.find("liq_image_destroy", calls->imageDestroy, missing);
-        library.find("liq_image_quantize", calls->imageQuantize, missing);
+        library.find("liq_histogram_create", calls->histogramCreate, missing);
+        library.find("liq_histogram_add_image", calls->histogramAddImage, missing);
+        library.find("liq_histogram_add_colors", calls->histogramAddColors, missing);
+        library.find("liq_histogram_quantize", calls->histogramQuantize, missing);
+        library.find("liq_histogram_destroy", calls->histogramDestroy, missing);
         library.find("liq_set_dithering_level", calls->setDitheringLevel, missing);
         library.find("liq_write_remapped_image", calls->writeRemappedImage, missing);
         library.find("liq_get_palette", calls->getPalette, missing);
@@ -61,6 +73,10 @@ struct AttrFree {
 struct ImageFree {
     decltype(&liq_image_destroy) destroy;
     void operator()(liq_image* image) const { destroy(image); }
+};
+struct HistogramFree {
+    decltype(&liq_histogram_destroy) destroy;
+    void operator()(liq_histogram* histogram) const { destroy(histogram); }
 };
 struct ResultFree {
     decltype(&liq_result_destroy) destroy;
@@ -107,22 +123,87 @@ std::size_t nearestOpaque(const liq_palette& palette, const std::uint8_t* pixel)
     return best;
 }
 
+using Attr = std::unique_ptr<liq_attr, AttrFree>;
+using Histogram = std::unique_ptr<liq_histogram, HistogramFree>;
+using Result = std::unique_ptr<liq_result, ResultFree>;
+
+Attr attrWith(const QuantizerCalls& liq, int colours, int speed) {
+    Attr attr(liq.attrCreate(), AttrFree{liq.attrDestroy});
+    if (!attr || liq.setMaxColors(attr.get(), colours) != LIQ_OK ||
+        liq.setSpeed(attr.get(), speed) != LIQ_OK)
+        return Attr(nullptr, AttrFree{liq.attrDestroy});
+    return attr;
+}
+
+Result quantized(const QuantizerCalls& liq, liq_histogram* histogram, liq_attr* attr) {
+    liq_result* result = nullptr;
+    if (liq.histogramQuantize(histogram, attr, &result) != LIQ_OK)
+        result = nullptr;
+    return Result(result, ResultFree{liq.resultDestroy});
+}
+
+// libimagequant's speed for the picture's histogram and its maps of edges
+// and noise, by which it dithers: its own default.
+constexpr int kMappingSpeed = 4;
+// For the first palette, libimagequant's median cut alone: the rounds of
+// k-means that its slower speeds add run on one core there, and better here
+// (refinePalette).
+constexpr int kFirstPaletteSpeed = 10;
+// Rounds enough for a photograph's palette to come out closer to it than
+// libimagequant's own rounds at its default speed make it; a picture of
+// fewer colours settles sooner.
+constexpr int kRefinementRounds = 10;
+
 // One quantisation with at most `colours` entries, counting the see-through
-// one. Empty when it fails, or when it gave more visible colours than fit.
+// one: libimagequant's first palette, refined over the picture's
+// `opaque` colours, then the picture dithered onto it by libimagequant.
+// Empty when it fails, or when it gave more visible colours than fit.
 std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPicture& picture,
-                                       const std::vector<std::uint8_t>& masked, int colours) {
-    const std::unique_ptr<liq_attr, AttrFree> attr(liq.attrCreate(), AttrFree{liq.attrDestroy});
-    if (!attr || liq.setMaxColors(attr.get(), colours) != LIQ_OK)
+                                       const std::vector<std::uint8_t>& masked,
+                                       std::span<const ColourGroup> opaque, int colours) {
+    const Attr attr = attrWith(liq, colours, kMappingSpeed);
+    const Attr first = attrWith(liq, colours, kFirstPaletteSpeed);
+    if (!attr || !first)
         return std::nullopt;
     const std::unique_ptr<liq_image, ImageFree> image(
         liq.imageCreateRgba(attr.get(), masked.data(), picture.width, picture.height, 0),
         ImageFree{liq.imageDestroy});
     if (!image)
         return std::nullopt;
-    liq_result* rawResult = nullptr;
-    if (liq.imageQuantize(image.get(), attr.get(), &rawResult) != LIQ_OK)
+    const Histogram histogram(liq.histogramCreate(attr.get()), HistogramFree{liq.histogramDestroy});
+    if (!histogram || liq.histogramAddImage(histogram.get(), attr.get(), image.get()) != LIQ_OK)
         return std::nullopt;
-    const std::unique_ptr<liq_result, ResultFree> result(rawResult, ResultFree{liq.resultDestroy});
+    const Result firstResult = quantized(liq, histogram.get(), first.get());
+    if (!firstResult)
+        return std::nullopt;
+    const liq_palette* const firstPalette = liq.getPalette(firstResult.get());
+
+    std::vector<Rgb> shown;
+    bool seeThrough = false;
+    for (std::size_t i = 0; i < firstPalette->count; ++i) {
+        const liq_color& c = firstPalette->entries[i];
+        if (c.a < kVisibleAlpha)
+            seeThrough = true;
+        else
+            shown.push_back({c.r, c.g, c.b});
+    }
+    shown = refinePalette(opaque, shown, kRefinementRounds, quantizerThreads());
+
+    // The refined palette handed back as a histogram of as few colours as it
+    // may have, which libimagequant takes as its palette as it is.
+    std::vector<liq_histogram_entry> entries;
+    entries.reserve(shown.size() + 1);
+    if (seeThrough)
+        entries.push_back({liq_color{0, 0, 0, 0}, 1});
+    for (const Rgb& c : shown)
+        entries.push_back({liq_color{c.r, c.g, c.b, 255}, 1});
+    const Histogram chosen(liq.histogramCreate(attr.get()), HistogramFree{liq.histogramDestroy});
+    if (!chosen || liq.histogramAddColors(chosen.get(), attr.get(), entries.data(),
+                                          static_cast<int>(entries.size()), 0) != LIQ_OK)
+        return std::nullopt;
+    const Result result = quantized(liq, chosen.get(), attr.get());
+    if (!result)
+        return std::nullopt;
     liq.setDitheringLevel(result.get(), 1.0F);
 
     const std::size_t count = masked.size() / RgbaPicture::kChannels;
@@ -192,14 +273,15 @@ std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture) {
         empty.pixels.assign(masked.size() / RgbaPicture::kChannels, 0);
         return empty;
     }
+    const std::vector<ColourGroup> opaque = opaqueColours(masked);
     // With see-through pixels the quantiser keeps one entry for them, so it
     // may use one more in all; should it give 256 visible colours after all,
     // it goes again with 255.
     if (anyHidden)
         if (std::optional<IndexedPicture> out =
-                quantize(*liq, picture, masked, kVisibleColours + 1))
+                quantize(*liq, picture, masked, opaque, kVisibleColours + 1))
             return out;
-    return quantize(*liq, picture, masked, kVisibleColours);
+    return quantize(*liq, picture, masked, opaque, kVisibleColours);
 }
 
 } // namespace tavrin::media

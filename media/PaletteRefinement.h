@@ -1,0 +1,36 @@
+#pragma once
+
+#include "media/Picture.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The logo's palette brought closer to the picture: rounds of k-means, in
+// which each colour of the picture goes to its nearest entry and each entry
+// moves to the mean of its colours, spread over the machine's cores. The
+// sums are whole numbers and each colour's entry depends on the entries
+// alone, so the palette comes out the same on any number of threads.
+namespace tavrin::media {
+
+// The pixels of one colour: how many, and the sums of their channels.
+struct ColourGroup {
+    std::uint64_t r = 0, g = 0, b = 0;
+    std::uint64_t count = 0;
+};
+
+// The pixels of `rgba` (red, green, blue and alpha) whose alpha is 255, a
+// group for each colour, in an order that depends on the colours alone.
+std::vector<ColourGroup> opaqueColours(std::span<const std::uint8_t> rgba);
+
+// `palette` after at most `rounds` rounds over `colours`, fewer when a round
+// moves no colour to another entry. An entry no colour is nearest to stays
+// where it is. `threads` is how many threads may share the work, the calling
+// one among them; the result does not depend on it.
+std::vector<Rgb> refinePalette(std::span<const ColourGroup> colours, std::span<const Rgb> palette,
+                               int rounds, unsigned threads);
+
+// How many threads the quantiser shares its work among on this machine.
+unsigned quantizerThreads();
+
+} // namespace tavrin::media
