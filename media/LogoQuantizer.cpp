@@ -160,7 +160,8 @@ constexpr int kRefinementRounds = 10;
 // Empty when it fails, or when it gave more visible colours than fit.
 std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPicture& picture,
                                        const std::vector<std::uint8_t>& masked,
-                                       std::span<const ColourGroup> opaque, int colours) {
+                                       std::span<const ColourGroup> opaque, int colours,
+                                       unsigned threads) {
     const Attr attr = attrWith(liq, colours, kMappingSpeed);
     const Attr first = attrWith(liq, colours, kFirstPaletteSpeed);
     if (!attr || !first)
@@ -187,7 +188,7 @@ std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPict
         else
             shown.push_back({c.r, c.g, c.b});
     }
-    shown = refinePalette(opaque, shown, kRefinementRounds, quantizerThreads());
+    shown = refinePalette(opaque, shown, kRefinementRounds, threads);
 
     // The refined palette handed back as a histogram of as few colours as it
     // may have, which libimagequant takes as its palette as it is.
@@ -245,6 +246,10 @@ std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPict
 } // namespace
 
 std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture) {
+    return quantizeLogo(picture, quantizerThreads());
+}
+
+std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture, unsigned threads) {
     const QuantizerCalls* const liq = quantizerCalls();
     if (liq == nullptr)
         return std::nullopt;
@@ -279,9 +284,9 @@ std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture) {
     // it goes again with 255.
     if (anyHidden)
         if (std::optional<IndexedPicture> out =
-                quantize(*liq, picture, masked, opaque, kVisibleColours + 1))
+                quantize(*liq, picture, masked, opaque, kVisibleColours + 1, threads))
             return out;
-    return quantize(*liq, picture, masked, opaque, kVisibleColours);
+    return quantize(*liq, picture, masked, opaque, kVisibleColours, threads);
 }
 
 } // namespace tavrin::media
