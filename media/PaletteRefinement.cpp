@@ -239,23 +239,29 @@ public:
     void assign(std::size_t block, unsigned slot) {
         const std::size_t k = centres_.size();
         Sums* const sums = sums_.data() + static_cast<std::size_t>(slot) * k;
-        const std::size_t end = std::min(colours_.size(), (block + 1) * kBlock);
-        for (std::size_t at = block * kBlock; at < end; ++at) {
+        const std::size_t first = block * kBlock;
+        const std::size_t end = std::min(colours_.size(), first + kBlock);
+        for (std::size_t at = first; at < end; ++at) {
             const ColourGroup& c = colours_[at];
             const Point& x = points_[at];
             std::size_t entry = entry_[at];
+            // A colour not yet placed starts from the entry of the one
+            // before it in its block, often a colour of nearly the same
+            // shade: the search is as exact from there, and shorter.
+            if (at > first && std::isinf(upper_[at]))
+                entry = entry_[at - 1];
             upper_[at] += moved_[entry];
             lower_[at] -= entry == largestMoved_ ? secondMove_ : largestMove_;
             const double bound = std::max(half_[entry], lower_[at]);
             if (upper_[at] >= bound) {
                 upper_[at] = distance(x, centres_[entry]);
                 if (upper_[at] >= bound) {
-                    const std::size_t nearest = search(x, entry, upper_[at], lower_[at]);
-                    if (nearest != entry)
-                        ++changed_[slot];
-                    entry = nearest;
-                    entry_[at] = static_cast<std::uint16_t>(entry);
+                    entry = search(x, entry, upper_[at], lower_[at]);
                 }
+            }
+            if (entry != entry_[at]) {
+                ++changed_[slot];
+                entry_[at] = static_cast<std::uint16_t>(entry);
             }
             Sums& s = sums[entry];
             s.r += c.r;
