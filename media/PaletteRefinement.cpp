@@ -4,11 +4,15 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace tavrin::media {
 
@@ -23,7 +27,10 @@ constexpr std::size_t kBlock = 1024;
 // helper that is slow to wake (on a busy machine) takes no block and is not
 // waited for: the caller takes whatever block nobody has, so a round never
 // costs more than doing it alone. `work(block, slot)` gets the block's
-// number and the slot of the thread doing it, 0 for the caller.
+// number and the slot of the thread doing it, 0 for the caller. The blocks
+// are taken without a lock; the threads sleep and wake on a condition
+// variable (libstdc++'s atomic waits can miss a wake-up where the system
+// has no futex, as on Windows).
 class Helpers {
 public:
     using Work = std::function<void(std::size_t block, unsigned slot)>;
@@ -31,31 +38,38 @@ public:
     Helpers(unsigned helpers, std::size_t blocks, Work work)
         : blocks_(static_cast<std::uint32_t>(blocks)), work_(std::move(work)) {
         threads_.reserve(helpers);
-        for (unsigned slot = 1; slot <= helpers; ++slot)
-            threads_.emplace_back([this, slot] { help(slot); });
+        // A helper the system will not start leaves its share to the others.
+        try {
+            for (unsigned slot = 1; slot <= helpers; ++slot)
+                threads_.emplace_back([this, slot] { help(slot); });
+        } catch (const std::system_error&) {
+        }
     }
     Helpers(const Helpers&) = delete;
     Helpers& operator=(const Helpers&) = delete;
 
     ~Helpers() {
-        stop_.store(true, std::memory_order_relaxed);
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
         for (std::thread& thread : threads_)
             thread.join();
     }
 
     // One round: returns once every block is done.
     void run() {
-        ++round_;
-        done_.store(0, std::memory_order_relaxed);
-        ticket_.store(std::uint64_t{round_} << 32, std::memory_order_release);
-        generation_.store(round_, std::memory_order_release);
-        generation_.notify_all();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ++round_;
+            done_.store(0, std::memory_order_relaxed);
+            ticket_.store(std::uint64_t{round_} << 32, std::memory_order_release);
+        }
+        wake_.notify_all();
         take(0, round_);
-        for (std::uint32_t done = done_.load(std::memory_order_acquire); done < blocks_;
-             done = done_.load(std::memory_order_acquire))
-            done_.wait(done, std::memory_order_acquire);
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait(lock, [this] { return done_.load(std::memory_order_acquire) == blocks_; });
     }
 
 private:
@@ -70,30 +84,39 @@ private:
             if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel))
                 continue;
             work_(block, slot);
-            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks_)
-                done_.notify_all();
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks_) {
+                // Under the lock, so the caller is either still to look or
+                // already waiting.
+                const std::lock_guard<std::mutex> lock(mutex_);
+                finished_.notify_all();
+            }
         }
     }
 
     void help(unsigned slot) {
         std::uint32_t seen = 0;
         for (;;) {
-            generation_.wait(seen, std::memory_order_acquire);
-            seen = generation_.load(std::memory_order_acquire);
-            if (stop_.load(std::memory_order_relaxed))
-                return;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+                if (stop_)
+                    return;
+                seen = round_;
+            }
             take(slot, seen);
         }
     }
 
     const std::uint32_t blocks_;
     const Work work_;
-    std::uint32_t round_ = 0;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::uint32_t round_ = 0; // under mutex_
+    bool stop_ = false;       // under mutex_
     // The round in the high half, the next block to take in the low one.
     std::atomic<std::uint64_t> ticket_{0};
     std::atomic<std::uint32_t> done_{0};
-    std::atomic<std::uint32_t> generation_{0};
-    std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
 };
 
