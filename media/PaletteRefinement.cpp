@@ -264,6 +264,8 @@ public:
         Sums* const sums = sums_.data() + static_cast<std::size_t>(slot) * k;
         const std::size_t first = block * kBlock;
         const std::size_t end = std::min(colours_.size(), first + kBlock);
+        // Counted here and added once: the slots' counts share a cache line.
+        std::uint64_t changed = 0;
         for (std::size_t at = first; at < end; ++at) {
             const ColourGroup& c = colours_[at];
             const Point& x = points_[at];
@@ -283,7 +285,7 @@ public:
                 }
             }
             if (entry != entry_[at]) {
-                ++changed_[slot];
+                ++changed;
                 entry_[at] = static_cast<std::uint16_t>(entry);
             }
             Sums& s = sums[entry];
@@ -292,6 +294,7 @@ public:
             s.b += c.b;
             s.count += c.count;
         }
+        changed_[slot] += changed;
     }
 
     // After a round: each entry at the mean of its colours. False when no
