@@ -4,6 +4,7 @@
 #include "platform/SharedLibrary.h"
 
 #include <cstddef>
+#include <future>
 #include <libimagequant.h>
 #ifdef TAVRIN_QUANTIZER_OPENMP
 #include <omp.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tavrin::media {
@@ -123,6 +125,36 @@ std::size_t nearestOpaque(const liq_palette& palette, const std::uint8_t* pixel)
     return best;
 }
 
+// The picture's opaque colours, counted on a thread of their own while
+// libimagequant makes its first palette, where there is a core for it.
+class OpaqueColours {
+public:
+    OpaqueColours(const std::vector<std::uint8_t>& masked, unsigned threads) : masked_(masked) {
+        if (threads > 1) {
+            try {
+                counting_ =
+                    std::async(std::launch::async, [this] { return opaqueColours(masked_); });
+            } catch (const std::system_error&) {
+            }
+        }
+    }
+
+    std::span<const ColourGroup> get() {
+        if (counting_.valid())
+            colours_ = counting_.get();
+        else if (!counted_)
+            colours_ = opaqueColours(masked_);
+        counted_ = true;
+        return colours_;
+    }
+
+private:
+    const std::vector<std::uint8_t>& masked_;
+    std::future<std::vector<ColourGroup>> counting_;
+    std::vector<ColourGroup> colours_;
+    bool counted_ = false;
+};
+
 using Attr = std::unique_ptr<liq_attr, AttrFree>;
 using Histogram = std::unique_ptr<liq_histogram, HistogramFree>;
 using Result = std::unique_ptr<liq_result, ResultFree>;
@@ -160,8 +192,7 @@ constexpr int kRefinementRounds = 10;
 // Empty when it fails, or when it gave more visible colours than fit.
 std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPicture& picture,
                                        const std::vector<std::uint8_t>& masked,
-                                       std::span<const ColourGroup> opaque, int colours,
-                                       unsigned threads) {
+                                       OpaqueColours& opaque, int colours, unsigned threads) {
     const Attr attr = attrWith(liq, colours, kMappingSpeed);
     const Attr first = attrWith(liq, colours, kFirstPaletteSpeed);
     if (!attr || !first)
@@ -188,7 +219,7 @@ std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPict
         else
             shown.push_back({c.r, c.g, c.b});
     }
-    shown = refinePalette(opaque, shown, kRefinementRounds, threads);
+    shown = refinePalette(opaque.get(), shown, kRefinementRounds, threads);
 
     // The refined palette handed back as a histogram of as few colours as it
     // may have, which libimagequant takes as its palette as it is.
@@ -278,7 +309,7 @@ std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture, unsigned 
         empty.pixels.assign(masked.size() / RgbaPicture::kChannels, 0);
         return empty;
     }
-    const std::vector<ColourGroup> opaque = opaqueColours(masked);
+    OpaqueColours opaque(masked, threads);
     // With see-through pixels the quantiser keeps one entry for them, so it
     // may use one more in all; should it give 256 visible colours after all,
     // it goes again with 255.
