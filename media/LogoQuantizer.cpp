@@ -125,36 +125,6 @@ std::size_t nearestOpaque(const liq_palette& palette, const std::uint8_t* pixel)
     return best;
 }
 
-// The picture's opaque colours, counted on a thread of their own while
-// libimagequant makes its first palette, where there is a core for it.
-class OpaqueColours {
-public:
-    OpaqueColours(const std::vector<std::uint8_t>& masked, unsigned threads) : masked_(masked) {
-        if (threads > 1) {
-            try {
-                counting_ =
-                    std::async(std::launch::async, [this] { return opaqueColours(masked_); });
-            } catch (const std::system_error&) {
-            }
-        }
-    }
-
-    std::span<const ColourGroup> get() {
-        if (counting_.valid())
-            colours_ = counting_.get();
-        else if (!counted_)
-            colours_ = opaqueColours(masked_);
-        counted_ = true;
-        return colours_;
-    }
-
-private:
-    const std::vector<std::uint8_t>& masked_;
-    std::future<std::vector<ColourGroup>> counting_;
-    std::vector<ColourGroup> colours_;
-    bool counted_ = false;
-};
-
 using Attr = std::unique_ptr<liq_attr, AttrFree>;
 using Histogram = std::unique_ptr<liq_histogram, HistogramFree>;
 using Result = std::unique_ptr<liq_result, ResultFree>;
@@ -174,74 +144,95 @@ Result quantized(const QuantizerCalls& liq, liq_histogram* histogram, liq_attr* 
     return Result(result, ResultFree{liq.resultDestroy});
 }
 
-// libimagequant's speed for the picture's histogram and its maps of edges
-// and noise, by which it dithers: its own default.
+// libimagequant's speed for its maps of the picture's edges and noise, by
+// which it dithers: its own default.
 constexpr int kMappingSpeed = 4;
-// For the first palette, libimagequant's median cut alone: the rounds of
-// k-means that its slower speeds add run on one core there, and better here
-// (refinePalette).
-constexpr int kFirstPaletteSpeed = 10;
 // Rounds enough for a photograph's palette to come out closer to it than
-// libimagequant's own rounds at its default speed make it; a picture of
-// fewer colours settles sooner.
+// libimagequant's own palette at its default speed; a picture of fewer
+// colours settles sooner.
 constexpr int kRefinementRounds = 10;
 
-// One quantisation with at most `colours` entries, counting the see-through
-// one: libimagequant's first palette, refined over the picture's
-// `opaque` colours, then the picture dithered onto it by libimagequant.
-// Empty when it fails, or when it gave more visible colours than fit.
-std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPicture& picture,
-                                       const std::vector<std::uint8_t>& masked,
-                                       OpaqueColours& opaque, int colours, unsigned threads) {
-    const Attr attr = attrWith(liq, colours, kMappingSpeed);
-    const Attr first = attrWith(liq, colours, kFirstPaletteSpeed);
-    if (!attr || !first)
-        return std::nullopt;
-    const std::unique_ptr<liq_image, ImageFree> image(
-        liq.imageCreateRgba(attr.get(), masked.data(), picture.width, picture.height, 0),
-        ImageFree{liq.imageDestroy});
-    if (!image)
-        return std::nullopt;
-    const Histogram histogram(liq.histogramCreate(attr.get()), HistogramFree{liq.histogramDestroy});
-    if (!histogram || liq.histogramAddImage(histogram.get(), attr.get(), image.get()) != LIQ_OK)
-        return std::nullopt;
-    const Result firstResult = quantized(liq, histogram.get(), first.get());
-    if (!firstResult)
-        return std::nullopt;
-    const liq_palette* const firstPalette = liq.getPalette(firstResult.get());
+// The picture as libimagequant dithers it, with the maps of its edges and
+// noise made, which take a histogram of it to make.
+struct MappedImage {
+    Attr attr;
+    std::unique_ptr<liq_image, ImageFree> image;
+};
 
-    std::vector<Rgb> shown;
-    bool seeThrough = false;
-    for (std::size_t i = 0; i < firstPalette->count; ++i) {
-        const liq_color& c = firstPalette->entries[i];
-        if (c.a < kVisibleAlpha)
-            seeThrough = true;
-        else
-            shown.push_back({c.r, c.g, c.b});
+std::optional<MappedImage> mappedImage(const QuantizerCalls& liq, const RgbaPicture& picture,
+                                       const std::vector<std::uint8_t>& masked) {
+    MappedImage mapped{attrWith(liq, kVisibleColours + 1, kMappingSpeed),
+                       std::unique_ptr<liq_image, ImageFree>(nullptr, ImageFree{liq.imageDestroy})};
+    if (!mapped.attr)
+        return std::nullopt;
+    mapped.image.reset(
+        liq.imageCreateRgba(mapped.attr.get(), masked.data(), picture.width, picture.height, 0));
+    if (!mapped.image)
+        return std::nullopt;
+    const Histogram histogram(liq.histogramCreate(mapped.attr.get()),
+                              HistogramFree{liq.histogramDestroy});
+    if (!histogram ||
+        liq.histogramAddImage(histogram.get(), mapped.attr.get(), mapped.image.get()) != LIQ_OK)
+        return std::nullopt;
+    return mapped;
+}
+
+// The picture's maps made on a thread of their own while the palette is
+// chosen, where there is a core for it.
+std::future<std::optional<MappedImage>> mapInBackground(const QuantizerCalls& liq,
+                                                        const RgbaPicture& picture,
+                                                        const std::vector<std::uint8_t>& masked,
+                                                        unsigned threads) {
+    const auto map = [&liq, &picture, &masked] {
+        [[maybe_unused]] const OneThread oneThread;
+        return mappedImage(liq, picture, masked);
+    };
+    if (threads > 1) {
+        try {
+            return std::async(std::launch::async, map);
+        } catch (const std::system_error&) {
+        }
     }
-    shown = refinePalette(opaque.get(), shown, kRefinementRounds, threads);
+    return std::async(std::launch::deferred, map);
+}
 
-    // The refined palette handed back as a histogram of as few colours as it
-    // may have, which libimagequant takes as its palette as it is.
+// The logo in at most 255 visible colours and index 0 where nothing shows:
+// the first palette cut from the picture's opaque colours, refined over them,
+// then the picture dithered onto it by libimagequant. Empty when it fails.
+std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPicture& picture,
+                                       const std::vector<std::uint8_t>& masked, bool anyHidden,
+                                       unsigned threads) {
+    std::future<std::optional<MappedImage>> mapping =
+        mapInBackground(liq, picture, masked, threads);
+    const std::vector<ColourGroup> opaque = opaqueColours(masked);
+    const std::vector<Rgb> shown =
+        refinePalette(opaque, medianCut(opaque, kVisibleColours), kRefinementRounds, threads);
+    const std::optional<MappedImage> mapped = mapping.get();
+    if (!mapped)
+        return std::nullopt;
+
+    // The palette handed to libimagequant as a histogram of as few colours as
+    // it may have, which it takes as its palette as it is.
     std::vector<liq_histogram_entry> entries;
     entries.reserve(shown.size() + 1);
-    if (seeThrough)
+    if (anyHidden)
         entries.push_back({liq_color{0, 0, 0, 0}, 1});
     for (const Rgb& c : shown)
         entries.push_back({liq_color{c.r, c.g, c.b, 255}, 1});
-    const Histogram chosen(liq.histogramCreate(attr.get()), HistogramFree{liq.histogramDestroy});
-    if (!chosen || liq.histogramAddColors(chosen.get(), attr.get(), entries.data(),
+    liq_attr* const attr = mapped->attr.get();
+    const Histogram chosen(liq.histogramCreate(attr), HistogramFree{liq.histogramDestroy});
+    if (!chosen || liq.histogramAddColors(chosen.get(), attr, entries.data(),
                                           static_cast<int>(entries.size()), 0) != LIQ_OK)
         return std::nullopt;
-    const Result result = quantized(liq, chosen.get(), attr.get());
+    const Result result = quantized(liq, chosen.get(), attr);
     if (!result)
         return std::nullopt;
     liq.setDitheringLevel(result.get(), 1.0F);
 
     const std::size_t count = masked.size() / RgbaPicture::kChannels;
     std::vector<std::uint8_t> remapped(count);
-    if (liq.writeRemappedImage(result.get(), image.get(), remapped.data(), remapped.size()) !=
-        LIQ_OK)
+    if (liq.writeRemappedImage(result.get(), mapped->image.get(), remapped.data(),
+                               remapped.size()) != LIQ_OK)
         return std::nullopt;
     const liq_palette* const palette = liq.getPalette(result.get());
 
@@ -309,15 +300,7 @@ std::optional<IndexedPicture> quantizeLogo(const RgbaPicture& picture, unsigned 
         empty.pixels.assign(masked.size() / RgbaPicture::kChannels, 0);
         return empty;
     }
-    OpaqueColours opaque(masked, threads);
-    // With see-through pixels the quantiser keeps one entry for them, so it
-    // may use one more in all; should it give 256 visible colours after all,
-    // it goes again with 255.
-    if (anyHidden)
-        if (std::optional<IndexedPicture> out =
-                quantize(*liq, picture, masked, opaque, kVisibleColours + 1, threads))
-            return out;
-    return quantize(*liq, picture, masked, opaque, kVisibleColours, threads);
+    return quantize(*liq, picture, masked, anyHidden, threads);
 }
 
 } // namespace tavrin::media

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-// The logo's 256 colours, chosen by libimagequant.
+// The logo's 256 colours: chosen here (PaletteRefinement.h), the picture
+// dithered onto them by libimagequant.
 namespace tavrin::media {
 
 // Alpha below one half is see-through: the game imports the logo masked and

@@ -439,6 +439,112 @@ std::vector<ColourGroup> opaqueColours(std::span<const std::uint8_t> rgba) {
     return colours;
 }
 
+namespace {
+
+unsigned channelOf(const ColourGroup& c, unsigned channel) {
+    const std::uint64_t sum = channel == 0 ? c.r : channel == 1 ? c.g : c.b;
+    return static_cast<unsigned>(sum / c.count);
+}
+
+struct Box {
+    std::size_t begin = 0, end = 0; // in the order of the cut
+    double error = 0;               // the squared error about its mean
+    unsigned channel = 0;           // the one it spreads most along
+};
+
+void measure(std::span<const ColourGroup> colours, const std::vector<std::uint32_t>& order,
+             Box& box) {
+    std::array<double, 3> sum{}, squares{};
+    double count = 0;
+    for (std::size_t at = box.begin; at < box.end; ++at) {
+        const ColourGroup& c = colours[order[at]];
+        const auto n = static_cast<double>(c.count);
+        for (unsigned channel = 0; channel < 3; ++channel) {
+            const double v = channelOf(c, channel);
+            sum[channel] += v * n;
+            squares[channel] += v * v * n;
+        }
+        count += n;
+    }
+    box.error = 0;
+    double widest = -1;
+    for (unsigned channel = 0; channel < 3; ++channel) {
+        const double spread = squares[channel] - sum[channel] * sum[channel] / count;
+        box.error += spread;
+        if (spread > widest) {
+            widest = spread;
+            box.channel = channel;
+        }
+    }
+    // A box of one colour is not cut, however rounding left its error.
+    if (box.end - box.begin < 2)
+        box.error = 0;
+}
+
+} // namespace
+
+std::vector<Rgb> medianCut(std::span<const ColourGroup> colours, std::size_t entries) {
+    if (colours.empty() || entries == 0)
+        return {};
+    std::vector<std::uint32_t> order(colours.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::vector<Box> boxes(1);
+    boxes[0].end = colours.size();
+    measure(colours, order, boxes[0]);
+    while (boxes.size() < entries) {
+        std::size_t worst = 0;
+        for (std::size_t i = 1; i < boxes.size(); ++i)
+            if (boxes[i].error > boxes[worst].error)
+                worst = i;
+        const Box box = boxes[worst];
+        if (box.error <= 0)
+            break;
+        // The weighted median of the box's channel, by a count of its values.
+        std::array<double, 256> weight{};
+        double total = 0;
+        for (std::size_t at = box.begin; at < box.end; ++at) {
+            const ColourGroup& c = colours[order[at]];
+            weight[channelOf(c, box.channel)] += static_cast<double>(c.count);
+            total += static_cast<double>(c.count);
+        }
+        unsigned low = 0, high = 255;
+        while (weight[low] == 0)
+            ++low;
+        while (weight[high] == 0)
+            --high;
+        unsigned median = low;
+        for (double below = weight[low]; median + 1 < high && below < total / 2;)
+            below += weight[++median];
+        const auto middle = std::partition(
+            order.begin() + static_cast<std::ptrdiff_t>(box.begin),
+            order.begin() + static_cast<std::ptrdiff_t>(box.end),
+            [&](std::uint32_t at) { return channelOf(colours[at], box.channel) <= median; });
+        Box lower = box, upper = box;
+        lower.end = upper.begin = static_cast<std::size_t>(middle - order.begin());
+        measure(colours, order, lower);
+        measure(colours, order, upper);
+        boxes[worst] = lower;
+        boxes.push_back(upper);
+    }
+    std::vector<Rgb> palette;
+    palette.reserve(boxes.size());
+    for (const Box& box : boxes) {
+        std::uint64_t r = 0, g = 0, b = 0, count = 0;
+        for (std::size_t at = box.begin; at < box.end; ++at) {
+            const ColourGroup& c = colours[order[at]];
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            count += c.count;
+        }
+        const auto mean = [count](std::uint64_t sum) {
+            return static_cast<std::uint8_t>((sum + count / 2) / count);
+        };
+        palette.push_back({mean(r), mean(g), mean(b)});
+    }
+    return palette;
+}
+
 std::vector<Rgb> refinePalette(std::span<const ColourGroup> colours, std::span<const Rgb> palette,
                                int rounds, unsigned threads) {
     if (palette.size() < 2 || colours.empty() || rounds <= 0)

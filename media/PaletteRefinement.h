@@ -2,12 +2,13 @@
 
 #include "media/Picture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-// The logo's palette brought closer to the picture: rounds of k-means, in
-// which each colour of the picture goes to its nearest entry and each entry
+// The logo's palette: a median cut of the picture's colours, then rounds of
+// k-means, in which each colour goes to its nearest entry and each entry
 // moves to the mean of its colours, spread over the machine's cores. The
 // sums are whole numbers and each colour's entry depends on the entries
 // alone, so the palette comes out the same on any number of threads.
@@ -22,6 +23,12 @@ struct ColourGroup {
 // The pixels of `rgba` (red, green, blue and alpha) whose alpha is 255, a
 // group for each colour, in an order that depends on the colours alone.
 std::vector<ColourGroup> opaqueColours(std::span<const std::uint8_t> rgba);
+
+// A first palette of at most `entries` entries: the colours cut into boxes,
+// each time the box of the largest squared error at the weighted median of
+// its most spread channel, each entry the mean of a box. Each colour has an
+// entry of its own when there are no more colours than entries.
+std::vector<Rgb> medianCut(std::span<const ColourGroup> colours, std::size_t entries);
 
 // `palette` after at most `rounds` rounds over `colours`, fewer when a round
 // moves no colour to another entry. An entry no colour is nearest to stays

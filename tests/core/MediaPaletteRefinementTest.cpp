@@ -162,6 +162,37 @@ TEST(RefinePalette, BringsThePaletteCloserToThePictureRoundByRound) {
     EXPECT_LT(afterTen, afterTwo);
 }
 
+TEST(MedianCut, GivesEachColourItsOwnEntryWhenThereIsRoom) {
+    const std::vector<std::uint8_t> rgba =
+        rgbaOf({{250, 10, 10, 255}, {10, 250, 10, 255}, {250, 10, 10, 255}, {10, 10, 250, 255}});
+    const std::vector<Rgb> palette = medianCut(opaqueColours(rgba), 255);
+    ASSERT_EQ(palette.size(), 3u);
+    for (const Rgb& want : {Rgb{250, 10, 10}, Rgb{10, 250, 10}, Rgb{10, 10, 250}})
+        EXPECT_EQ(std::count_if(palette.begin(), palette.end(),
+                                [&](const Rgb& got) { return same(got, want); }),
+                  1);
+}
+
+// Two clouds far apart and two entries: one entry each, at its cloud's mean.
+TEST(MedianCut, CutsBetweenTheCloudsFirst) {
+    std::vector<std::array<std::uint8_t, 4>> pixels;
+    for (std::uint8_t d = 0; d < 5; ++d) {
+        pixels.push_back({static_cast<std::uint8_t>(20 + d), 20, 20, 255});
+        pixels.push_back({200, static_cast<std::uint8_t>(100 + 2 * d), 50, 255});
+    }
+    const std::vector<Rgb> palette = medianCut(opaqueColours(rgbaOf(pixels)), 2);
+    ASSERT_EQ(palette.size(), 2u);
+    const bool inOrder = palette[0].r < palette[1].r;
+    EXPECT_TRUE(same(palette[inOrder ? 0 : 1], Rgb{22, 20, 20}));
+    EXPECT_TRUE(same(palette[inOrder ? 1 : 0], Rgb{200, 104, 50}));
+}
+
+TEST(MedianCut, UsesNoMoreEntriesThanAsked) {
+    const std::vector<ColourGroup> colours = grainyColours();
+    EXPECT_EQ(medianCut(colours, 255).size(), 255u);
+    EXPECT_EQ(medianCut(colours, 7).size(), 7u);
+}
+
 class RefinePaletteThreads : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RefinePaletteThreads, GiveThePaletteOfOneThread) {
