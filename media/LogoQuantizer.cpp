@@ -211,8 +211,8 @@ std::optional<IndexedPicture> quantize(const QuantizerCalls& liq, const RgbaPict
     if (!mapped)
         return std::nullopt;
 
-    // The palette handed to libimagequant as a histogram of as few colours as
-    // it may have, which it takes as its palette as it is.
+    // The palette handed to libimagequant as a histogram of no more colours
+    // than it may keep, which it takes for its palette.
     std::vector<liq_histogram_entry> entries;
     entries.reserve(shown.size() + 1);
     if (anyHidden)
