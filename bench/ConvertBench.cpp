@@ -1,13 +1,21 @@
 // Converting a 1024 x 1024 PNG into the game's logo, as the wizard does after
 // the user says yes: read and decode the file, scale it into the 256 square,
 // choose the 255 colours, write the PCX. Goal: under 300 ms on a 2-core
-// machine. The steps are also timed one by one, for information.
+// machine. The steps are also timed one by one, for information; the times
+// are the wall's ("Time") and the whole process's on all its threads
+// ("CPU"), as the palette's rounds run on every core. The quantiser's
+// "psnr_dB" is the logo's colours against the square's where it shows.
 //
 // Then the large pictures users bring, a camera's 3000 x 2000 JPEG and a
 // 4096 x 4096 PNG, each converted as the program does and as it did with its
 // detours (the whole file read to look at its first byte, an opaque picture
 // premultiplied before scaling): the process's CPU time and its peak memory
 // ("peak_MiB") for each, and whether both give the same bytes ("identical").
+//
+// To time a conversion as a whole process, against another program's:
+// `bench_convert --pictures FOLDER` writes the three pictures there
+// (logo.png, camera.jpg, large.png), `bench_convert --convert PICTURE PCX`
+// converts one as tavrin-cli does.
 #include "bench/PeakMemory.h"
 #include "media/LogoQuantizer.h"
 #include "media/LogoSquare.h"
@@ -25,6 +33,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -95,7 +104,7 @@ void BM_ConvertPng1024(benchmark::State& state) {
             writePcx(f.pcx, *pcx);
     }
 }
-BENCHMARK(BM_ConvertPng1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertPng1024)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_DecodePng1024(benchmark::State& state) {
     Files& f = files();
@@ -121,12 +130,29 @@ void BM_QuantizeAndEncode256(benchmark::State& state) {
     for (int y = 0; y < rgba.height; ++y)
         std::memcpy(rgba.pixels.data() + rgba.offset(0, y), square.constScanLine(y),
                     static_cast<std::size_t>(rgba.width) * 4);
+    std::optional<tavrin::media::IndexedPicture> logo;
     for (auto _ : state) {
-        const auto logo = tavrin::media::quantizeLogo(rgba);
+        logo = tavrin::media::quantizeLogo(rgba);
         benchmark::DoNotOptimize(tavrin::media::encodePcx(*logo));
     }
+    double squaredError = 0;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < logo->pixels.size(); ++i) {
+        const std::uint8_t* const want = rgba.pixels.data() + i * 4;
+        if (want[3] < tavrin::media::kVisibleAlpha)
+            continue;
+        const tavrin::media::Rgb& got = logo->palette[logo->pixels[i]];
+        squaredError += std::pow(got.r - want[0], 2) + std::pow(got.g - want[1], 2) +
+                        std::pow(got.b - want[2], 2);
+        ++shown;
+    }
+    state.counters["psnr_dB"] =
+        10 * std::log10(255.0 * 255.0 / (squaredError / (static_cast<double>(shown) * 3)));
 }
-BENCHMARK(BM_QuantizeAndEncode256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuantizeAndEncode256)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A camera's picture: smooth light, edges and sensor grain, opaque.
 QImage photograph(int width, int height) {
@@ -253,9 +279,37 @@ BENCHMARK(BM_ConvertPng4096WithDetours)
     ->MeasureProcessCPUTime()
     ->Iterations(3);
 
+// One conversion as a whole process (see the top of this file).
+int oneShot(int argc, char** argv) {
+    const std::string what = argv[1];
+    if (what == "--pictures" && argc == 3) {
+        const std::string folder = argv[2];
+        const auto path = [&folder](const char* name) {
+            return QString::fromStdString(folder + "/" + name);
+        };
+        return photographicLogo(1024).save(path("logo.png"), "PNG") &&
+                       photograph(3000, 2000).save(path("camera.jpg"), "JPEG", 90) &&
+                       photograph(4096, 4096).save(path("large.png"), "PNG")
+                   ? 0
+                   : 1;
+    }
+    if (what == "--convert" && argc == 4) {
+        const std::optional<std::string> pcx = tavrin::logoPcxFromFile(argv[2]);
+        if (!pcx)
+            return 1;
+        writePcx(argv[3], *pcx);
+        return 0;
+    }
+    std::fputs("bench_convert [--pictures FOLDER | --convert PICTURE PCX | benchmark options]\n",
+               stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strncmp(argv[1], "--benchmark", 11) != 0)
+        return oneShot(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
+#include <string>
 
 namespace tavrin::media {
 namespace {
@@ -109,6 +111,94 @@ TEST(LogoQuantizer, APictureWithNothingToShowIsAllIndexZero) {
     const std::optional<IndexedPicture> logo = quantizeLogo(picture);
     ASSERT_TRUE(logo.has_value());
     EXPECT_EQ(logo->pixels, std::vector<std::uint8_t>(64 * 64, 0));
+}
+
+// A photograph's colours: smooth light with sensor grain, far more colours
+// than the palette has and spread over many of the quantiser's blocks, and a
+// soft see-through edge.
+RgbaPicture grainyPhotograph(int edge) {
+    RgbaPicture picture;
+    picture.width = edge;
+    picture.height = edge;
+    picture.pixels.resize(static_cast<std::size_t>(edge * edge) * 4);
+    std::mt19937 random(7);
+    std::normal_distribution<double> grain(0.0, 6.0);
+    for (int y = 0; y < edge; ++y) {
+        for (int x = 0; x < edge; ++x) {
+            const double u = static_cast<double>(x) / edge, v = static_cast<double>(y) / edge;
+            const double wave = std::sin(u * 19 + std::cos(v * 11)) * 0.5 + 0.5;
+            const auto channel = [&](double c) {
+                return static_cast<std::uint8_t>(
+                    std::clamp(static_cast<int>(std::lround(c + grain(random))), 0, 255));
+            };
+            std::uint8_t* p = picture.pixels.data() + picture.offset(x, y);
+            p[0] = channel(50 + 180 * u * wave);
+            p[1] = channel(30 + 160 * v);
+            p[2] = channel(80 + 130 * (1 - wave));
+            const double r = std::hypot(u - 0.5, v - 0.5);
+            p[3] = static_cast<std::uint8_t>(std::clamp((0.5 - r) * 255 / 0.05, 0.0, 255.0));
+        }
+    }
+    return picture;
+}
+
+void expectSameLogo(const IndexedPicture& got, const IndexedPicture& want) {
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    EXPECT_EQ(got.pixels, want.pixels);
+    for (std::size_t i = 0; i < want.palette.size(); ++i) {
+        const Rgb& g = got.palette[i];
+        const Rgb& w = want.palette[i];
+        EXPECT_TRUE(g.r == w.r && g.g == w.g && g.b == w.b) << "palette entry " << i;
+    }
+}
+
+class LogoQuantizerThreads : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(LogoQuantizerThreads, GiveTheLogoOfOneThread) {
+    const RgbaPicture picture = grainyPhotograph(256);
+    const std::optional<IndexedPicture> alone = quantizeLogo(picture, 1);
+    ASSERT_TRUE(alone.has_value());
+    const std::optional<IndexedPicture> shared = quantizeLogo(picture, GetParam());
+    ASSERT_TRUE(shared.has_value());
+    expectSameLogo(*shared, *alone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LogoQuantizerThreads, ::testing::Values(2U, 3U, 8U, 64U),
+                         [](const ::testing::TestParamInfo<unsigned>& count) {
+                             return std::to_string(count.param) + "Threads";
+                         });
+
+TEST(LogoQuantizer, OnTheMachinesCoresGivesTheLogoOfOneThreadRunAfterRun) {
+    const RgbaPicture picture = grainyPhotograph(256);
+    const std::optional<IndexedPicture> alone = quantizeLogo(picture, 1);
+    ASSERT_TRUE(alone.has_value());
+    for (int run = 0; run < 3; ++run) {
+        const std::optional<IndexedPicture> logo = quantizeLogo(picture);
+        ASSERT_TRUE(logo.has_value());
+        expectSameLogo(*logo, *alone);
+    }
+}
+
+// The colours chosen come closer to a photograph than libimagequant 2.17's
+// own rounds at its default speed bring them (33.85 dB on this picture).
+TEST(LogoQuantizer, APhotographKeepsItsColoursClose) {
+    const RgbaPicture picture = grainyPhotograph(256);
+    const std::optional<IndexedPicture> logo = quantizeLogo(picture);
+    ASSERT_TRUE(logo.has_value());
+    double squaredError = 0;
+    int visible = 0;
+    for (std::size_t i = 0; i < logo->pixels.size(); ++i) {
+        const std::uint8_t* p = picture.pixels.data() + i * 4;
+        ASSERT_EQ(logo->pixels[i] == 0, p[3] < kVisibleAlpha) << "at pixel " << i;
+        if (p[3] < kVisibleAlpha)
+            continue;
+        const Rgb& c = logo->palette[logo->pixels[i]];
+        squaredError += std::pow(c.r - p[0], 2) + std::pow(c.g - p[1], 2) + std::pow(c.b - p[2], 2);
+        ++visible;
+    }
+    const double psnr = 10 * std::log10(255.0 * 255.0 / (squaredError / (visible * 3)));
+    EXPECT_GE(psnr, 33.85);
 }
 
 } // namespace
