@@ -155,14 +155,21 @@ fresh_chroot() {
 # A command in the chroot as root, or as the player (the game's user, in its
 # home), with a clean environment.
 in_chroot() {
-    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
         LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
 }
+# The player's command is one process from chroot on (each part execs the
+# next), so that its id is the program's.
 player=jugador
+player_command=()
+set_player_command() {
+    player_command=(chroot --userspec="$player:$player" "$root" /usr/bin/env -i
+        PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$player" USER="$player" LOGNAME="$player"
+        LC_ALL=C.UTF-8 ${DISPLAY:+DISPLAY=$DISPLAY} sh -c 'cd "$HOME" && exec "$@"' sh)
+}
 as_player() {
-    chroot --userspec="$player:$player" "$root" /usr/bin/env -i PATH=/usr/bin:/bin \
-        HOME="/home/$player" USER="$player" LOGNAME="$player" LC_ALL=C.UTF-8 \
-        ${DISPLAY:+DISPLAY=$DISPLAY} sh -c 'cd "$HOME" && exec "$@"' sh "$@"
+    set_player_command
+    "${player_command[@]}" "$@"
 }
 
 fail() {
@@ -189,7 +196,7 @@ cli_build() {
     local who=$1 game=$2 run=(in_chroot)
     shift 2
     [[ $who == root ]] || run=(as_player)
-    cp -a "$root$game/System64/UnrealTournament.ini" "$work/$suite-configuration.ini"
+    cp "$root$game/System64/UnrealTournament.ini" "$work/$suite-configuration.ini"
     local lines
     if ! lines=$("${run[@]}" sh -c 'cd "$1" && shift && exec "$@"' sh "$game" "$@" \
         -n saludos -i /tmp/media/logo.png -c -s /tmp/media/saludo-estereo.wav \
@@ -226,7 +233,7 @@ file_list() {
 # /tmp/.X11-unix.
 xvfb_display=$work/display
 rm -f "$xvfb_display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xvfb_display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xvfb_display" >"$work/xvfb.txt" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s $xvfb_display ]] && break; sleep 0.1; done
 [[ -s $xvfb_display ]] || { echo "test-packages: Xvfb did not start" >&2; exit 1; }
@@ -237,9 +244,11 @@ export DISPLAY=":$(cat "$xvfb_display")"
 # back from the screenshot, says "Se usa la carpeta del juego
 # /home/jugador/serverfiles". Waits for that for up to a minute.
 wizard_shows_step_one() {
-    local shot=$work/$suite-step1.png text=$work/$suite-step1.txt wizard deadline found=
-    rm -f "$shot" "$text"
-    as_player tavrin >"$work/$suite-wizard.txt" 2>&1 &
+    local shot=$work/$suite-step1.png text=$work/$suite-step1.txt wizard deadline scale found=
+    local expected="Se usa la carpeta del juego /home/$player/serverfiles."
+    rm -f "$shot" "$text" "$work/$suite-ocr.png"
+    set_player_command
+    "${player_command[@]}" tavrin >"$work/$suite-wizard.txt" 2>&1 &
     wizard=$!
     started+=("$wizard")
     deadline=$((SECONDS + 60))
@@ -247,17 +256,24 @@ wizard_shows_step_one() {
         kill -0 "$wizard" 2>/dev/null || break
         if xdotool search --onlyvisible --pid "$wizard" >/dev/null 2>&1; then
             import -window root "$shot"
-            convert "$shot" -resize 200% -colorspace Gray "$work/$suite-step1-ocr.png"
-            tesseract "$work/$suite-step1-ocr.png" - 2>/dev/null >"$text" || true
-            if grep -q "carpeta del juego /home/$player/serverfiles" <(tr '\n' ' ' <"$text"); then
-                found=yes
-                break
-            fi
+            # The OCR reads the screen's small bold text as dark on light,
+            # enlarged; a slash now and then comes out as "l/" at one size and
+            # right at another, so each size gets its reading.
+            : >"$text"
+            for scale in 300 200 400; do
+                convert "$shot" -resize "$scale%" -colorspace Gray -negate "$work/$suite-ocr.png"
+                tesseract "$work/$suite-ocr.png" - 2>/dev/null >>"$text" || true
+                if grep -qF "$expected" "$text"; then
+                    found=yes
+                    break 2
+                fi
+            done
         fi
         sleep 0.5
     done
     kill "$wizard" 2>/dev/null || true
     wait "$wizard" 2>/dev/null || true
+    rm -f "$work/$suite-ocr.png"
     if [[ -z $found ]]; then
         cat "$work/$suite-wizard.txt" >&2
         [[ -f $text ]] && cat "$text" >&2
@@ -267,6 +283,7 @@ wizard_shows_step_one() {
 }
 
 test_deb() {
+    local left
     fresh_chroot "$suite"
     in_chroot useradd --create-home --shell /bin/sh "$player"
     cp "$deb" "$root/tmp/"
@@ -277,9 +294,19 @@ test_deb() {
     echo "test-packages: $suite: apt-get install ./tavrin_*.deb brought" \
         "$(grep -c '^Setting up ' "$work/$suite-apt.txt") packages"
     in_chroot tavrin-cli --version >/dev/null || fail "tavrin-cli --version failed"
+    # Purged, the package leaves none of its files, nor a folder of its own.
+    in_chroot dpkg -L tavrin >"$work/$suite-package-files.txt"
+    in_chroot dpkg --purge tavrin >/dev/null
+    # shellcheck disable=SC2016 # expanded in the chroot's shell
+    left=$(in_chroot sh -c 'while read -r path; do
+        if [ "$path" = /. ]; then continue; fi
+        if [ -e "$path" ] || [ -L "$path" ]; then
+            [ -d "$path" ] && dpkg -S "$path" >/dev/null 2>&1 || echo "$path"
+        fi
+    done' <"$work/$suite-package-files.txt")
+    [[ -z $left ]] || fail "dpkg --purge tavrin left:"$'\n'"$left"
     # The files of the system with the libraries and without tavrin; the
     # package goes in again with dpkg alone, which needs nothing more.
-    in_chroot dpkg --purge tavrin >/dev/null
     file_list >"$work/$suite-before.txt"
     in_chroot dpkg -i "/tmp/${deb##*/}" >/dev/null
 
