@@ -3,6 +3,7 @@
 # arguments name the targets to build (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/compiler-cache.sh
 preset=${1:-default}
 shift || true
 targets=()

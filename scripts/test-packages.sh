@@ -11,6 +11,9 @@
 #   Debian 11, with no package added: the tarball's tavrin-cli does the same
 #     build, with the stand-in game tool linked statically, since the one
 #     built here needs this machine's newer C library.
+#   Debian 13, from the source tarball: the README's test command
+#     (scripts/test.sh) installs what it needs, builds and passes there, with
+#     a compiler cache of its own in /var/cache/tavrin/ccache-trixie.
 # Reads the release from out/linux (or --input DIR: scripts/package-linux.sh
 # makes it) and the stand-in tool and the demo game folder from out/default,
 # which it builds when missing. The chroots are made once a day for each
@@ -19,7 +22,9 @@
 # where the wizard's screenshots stay. Runs as root (chroot, mount); installs
 # what is missing, from Debian's packages.
 #
-# Usage: scripts/test-packages.sh [--input DIR] [SUITE...]   (default: bookworm trixie bullseye)
+# Usage: scripts/test-packages.sh [--input DIR] [TEST...]
+#   TEST: bookworm, trixie (the .deb), bullseye (the tarball), source (the
+#   source tarball on Debian 13); all by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 input=out/linux
@@ -27,14 +32,14 @@ suites=()
 while (($# > 0)); do
     case $1 in
     --input) input=$2 && shift 2 ;;
-    bookworm | trixie | bullseye) suites+=("$1") && shift ;;
+    bookworm | trixie | bullseye | source) suites+=("$1") && shift ;;
     *)
-        echo "usage: scripts/test-packages.sh [--input DIR] [bookworm|trixie|bullseye]..." >&2
+        echo "usage: scripts/test-packages.sh [--input DIR] [bookworm|trixie|bullseye|source]..." >&2
         exit 2
         ;;
     esac
 done
-((${#suites[@]} > 0)) || suites=(bookworm trixie bullseye)
+((${#suites[@]} > 0)) || suites=(bookworm trixie bullseye source)
 if [[ $(id -u) -ne 0 ]]; then
     echo "test-packages: runs as root (it makes chroots and mounts in them)" >&2
     exit 1
@@ -45,7 +50,8 @@ scripts/install-packages.sh mmdebstrap xvfb xauth x11-utils xdotool imagemagick 
 version=$(sed -n 's/^project(tavrin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=$input/tavrin_${version}_amd64.deb
 tarball=$input/tavrin-cli-$version-linux-x86_64.tar.gz
-for artifact in "$deb" "$tarball"; do
+sources=$input/tavrin-$version-src.tar.gz
+for artifact in "$deb" "$tarball" "$sources"; do
     if [[ ! -f $artifact ]]; then
         echo "test-packages: $artifact is missing; make it with scripts/package-linux.sh" >&2
         exit 1
@@ -53,6 +59,7 @@ for artifact in "$deb" "$tarball"; do
 done
 deb=$(readlink -f "$deb")
 tarball=$(readlink -f "$tarball")
+sources=$(readlink -f "$sources")
 
 # The demo game folder (scripts/make-demo.sh), its stand-in tool as built
 # here and linked statically, and the media to convert: a true-colour PNG of
@@ -146,6 +153,8 @@ fresh_chroot() {
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     mount_in proc proc "$root/proc"
     mount_in bind /dev "$root/dev"
+    mount_in bind /dev/pts "$root/dev/pts"
+    mount_in bind /dev/shm "$root/dev/shm"
     mount_in tmpfs tmpfs "$root/tmp"
     chmod 1777 "$root/tmp"
     mkdir -p "$root/tmp/.X11-unix"
@@ -334,11 +343,40 @@ test_tarball() {
     cli_build root /srv/ut tavrin-cli
 }
 
+# The source tarball in a fresh Debian 13, as root: its scripts install what
+# it needs with apt. The build folder is the same each time, so that the
+# cache of what was compiled serves the next run.
+test_source() {
+    suite=trixie
+    fresh_chroot trixie
+    local cache_here=${cache%/*}/ccache-trixie
+    mkdir -p "$cache_here" "$root/var/cache/tavrin/ccache" "$root/build"
+    mount_in bind "$cache_here" "$root/var/cache/tavrin/ccache"
+    tar -xzf "$sources" -C "$root/build"
+    in_chroot apt-get update -qq
+    if ! in_chroot sh -c "cd /build/tavrin-$version && scripts/test.sh" \
+        >"$work/source-trixie.txt" 2>&1; then
+        tail -n 60 "$work/source-trixie.txt" >&2
+        fail "scripts/test.sh failed on the source tarball (the whole output: $work/source-trixie.txt)"
+    fi
+    echo "test-packages: trixie: the source tarball passes scripts/test.sh:" \
+        "$(grep -E '^[0-9]+ tests: ' "$work/source-trixie.txt" | tail -n1)"
+}
+
 for suite in "${suites[@]}"; do
-    echo "test-packages: Debian $suite"
     case $suite in
-    bookworm | trixie) test_deb ;;
-    bullseye) test_tarball ;;
+    bookworm | trixie)
+        echo "test-packages: the .deb on Debian $suite"
+        test_deb
+        ;;
+    bullseye)
+        echo "test-packages: the tarball on Debian $suite"
+        test_tarball
+        ;;
+    source)
+        echo "test-packages: the source tarball on Debian 13"
+        test_source
+        ;;
     esac
     unmount_all
     remove_tree "$root"
