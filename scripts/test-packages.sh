@@ -99,7 +99,9 @@ trap 'end_started; unmount_all' EXIT
 
 # The cached tarball of a minimal SUITE, made when today's is missing. The
 # name holds the day and a digest of what made it, so that other arguments or
-# another mmdebstrap make another; older ones of the suite are removed.
+# another mmdebstrap make another; older ones of the suite are removed. Its
+# apt, like this machine's, takes a release file past its Valid-Until date,
+# as on a machine whose clock is ahead of the registry's.
 chroot_tarball() {
     local suite=$1 key day made
     local args=(--variant=minbase --mode=root --format=tar
@@ -140,8 +142,9 @@ mount_in() { # TYPE-or-bind SOURCE TARGET
 }
 
 # A fresh copy of SUITE in out/test-packages/SUITE, with /proc, /dev and a
-# /tmp of its own, which shares the virtual screen's socket, and this
-# machine's name server.
+# /tmp of its own, which shares the virtual screen's socket, this machine's
+# name server, and the packages apt downloaded for SUITE before, kept beside
+# the chroots.
 root=
 fresh_chroot() {
     local suite=$1 made
@@ -159,6 +162,8 @@ fresh_chroot() {
     chmod 1777 "$root/tmp"
     mkdir -p "$root/tmp/.X11-unix"
     mount_in bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+    mkdir -p "$cache/apt-$suite"
+    mount_in bind "$cache/apt-$suite" "$root/var/cache/apt/archives"
 }
 
 # A command in the chroot as root, or as the player (the game's user, in its
@@ -249,46 +254,56 @@ for _ in $(seq 100); do [[ -s $xvfb_display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$xvfb_display")"
 
 # The installed wizard, started with no argument in the player's home, shows
-# step 1 with the folder it found, ~/serverfiles: its window is up and, read
-# back from the screenshot, says "Se usa la carpeta del juego
-# /home/jugador/serverfiles". Waits for that for up to a minute.
-wizard_shows_step_one() {
-    local shot=$work/$suite-step1.png text=$work/$suite-step1.txt wizard deadline scale found=
-    local expected="Se usa la carpeta del juego /home/$player/serverfiles."
-    rm -f "$shot" "$text" "$work/$suite-ocr.png"
+# step 1: its window is up and, read back from its screenshot (out/test-
+# packages/SUITE-step1-NAME.png), it says each of the given sentences (a
+# sentence that the window breaks over lines is read whole). Waits for that
+# for up to a minute.
+wizard_step_one() {
+    local name=$1 shot=$work/$suite-step1-$1.png text=$work/$suite-step1-$1.txt
+    local ocr=$work/$suite-ocr.png wizard deadline reading sentence found=
+    shift
+    rm -f "$shot" "$text" "$ocr"
     set_player_command
     "${player_command[@]}" tavrin >"$work/$suite-wizard.txt" 2>&1 &
     wizard=$!
     started+=("$wizard")
     deadline=$((SECONDS + 60))
-    while ((SECONDS < deadline)); do
+    while [[ -z $found ]] && ((SECONDS < deadline)); do
         kill -0 "$wizard" 2>/dev/null || break
         if xdotool search --onlyvisible --pid "$wizard" >/dev/null 2>&1; then
             import -window root "$shot"
-            # The OCR reads the screen's small bold text as dark on light,
-            # enlarged; a slash now and then comes out as "l/" at one size and
-            # right at another, so each size gets its reading.
+            # The OCR reads the screen's small text enlarged: as dark on light
+            # for the step's own text, where one reading now and then misreads
+            # a character ("/homel/") that the other reads right; unsmoothed
+            # and as scattered words for the buttons. A sentence may be in
+            # any of these readings.
             : >"$text"
-            for scale in 300 200 400; do
-                convert "$shot" -resize "$scale%" -colorspace Gray -negate "$work/$suite-ocr.png"
-                tesseract "$work/$suite-ocr.png" - 2>/dev/null >>"$text" || true
-                if grep -qF "$expected" "$text"; then
-                    found=yes
-                    break 2
-                fi
+            # Each reading: how the picture is enlarged, and tesseract's page
+            # layout (3, its own guess; 11, scattered words).
+            for reading in "-resize 300% -negate|3" "-resize 350% -negate|3" \
+                "-filter point -resize 300%|11"; do
+                # shellcheck disable=SC2086 # the reading's words
+                convert "$shot" ${reading%|*} -colorspace Gray "$ocr"
+                { tesseract "$ocr" - --psm "${reading#*|}" 2>/dev/null || true; } |
+                    tr -s '\n ' '  ' >>"$text"
+                echo >>"$text"
+            done
+            found=yes
+            for sentence in "$@"; do
+                grep -qF -- "$sentence" "$text" || found=
             done
         fi
-        sleep 0.5
+        [[ -n $found ]] || sleep 0.5
     done
     kill "$wizard" 2>/dev/null || true
     wait "$wizard" 2>/dev/null || true
-    rm -f "$work/$suite-ocr.png"
+    rm -f "$ocr"
     if [[ -z $found ]]; then
         cat "$work/$suite-wizard.txt" >&2
         [[ -f $text ]] && cat "$text" >&2
-        fail "the wizard did not show step 1 with /home/$player/serverfiles (screenshot: $shot)"
+        fail "the wizard's step 1 did not say$(printf ' "%s"' "$@") (screenshot: $shot)"
     fi
-    echo "test-packages: $suite: the wizard shows step 1 with ~/serverfiles ($shot)"
+    echo "test-packages: $suite: the wizard's step 1 says$(printf ' "%s"' "$@") ($shot)"
 }
 
 test_deb() {
@@ -302,6 +317,8 @@ test_deb() {
         { cat "$work/$suite-apt.txt" >&2; fail "apt-get install ./tavrin_*.deb failed"; }
     echo "test-packages: $suite: apt-get install ./tavrin_*.deb brought" \
         "$(grep -c '^Setting up ' "$work/$suite-apt.txt") packages"
+    # The kept downloads: only those the registry still has.
+    in_chroot apt-get autoclean -qq
     in_chroot tavrin-cli --version >/dev/null || fail "tavrin-cli --version failed"
     # Purged, the package leaves none of its files, nor a folder of its own.
     in_chroot dpkg -L tavrin >"$work/$suite-package-files.txt"
@@ -322,7 +339,13 @@ test_deb() {
     place_game "/home/$player/serverfiles" "$player" "$demo/System64/ucc-bin-amd64"
     media_in_chroot "$player"
     cli_build "$player" "/home/$player/serverfiles" tavrin-cli
-    wizard_shows_step_one
+    wizard_step_one found "Se usa la carpeta del juego /home/$player/serverfiles." \
+        "Elegir carpeta del juego..."
+    # Moved where no one looks for the game, it is not found: step 1 says
+    # where it looked, and offers to choose the folder.
+    mv "$root/home/$player/serverfiles" "$root/home/$player/juego"
+    wizard_step_one none "/home/$player, ni junto a este programa ni donde se suele instalar" \
+        "Elegir carpeta del juego..."
 
     in_chroot dpkg --purge tavrin >/dev/null
     file_list >"$work/$suite-after.txt"
