@@ -6,8 +6,9 @@
 #     both converted, in a LinuxGSM-style ~/serverfiles game folder and gives
 #     its configuration back byte for byte; the installed wizard, started with
 #     no argument in that user's home on a virtual screen, shows step 1 using
-#     ~/serverfiles (its screenshot is read back with OCR); `dpkg --purge`
-#     leaves no file of the package behind.
+#     ~/serverfiles, and with the folder moved where no one looks, says where
+#     it looked and offers to choose it (the screenshots are read back with
+#     OCR); `dpkg --purge` leaves no file of the package behind.
 #   Debian 11, with no package added: the tarball's tavrin-cli does the same
 #     build, with the stand-in game tool linked statically, since the one
 #     built here needs this machine's newer C library.
