@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that configure a build: its compilers run through
 # ccache (scripts/setup.sh installs it), whose cache is kept outside the
 # clone, in /var/cache/tavrin/ccache when run as root (CI) and in ccache's own
