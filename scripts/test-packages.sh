@@ -46,8 +46,8 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 1
 fi
 
-scripts/install-packages.sh mmdebstrap xvfb xauth x11-utils xdotool imagemagick sox \
-    tesseract-ocr
+scripts/install-packages.sh mmdebstrap xvfb xauth xdotool imagemagick sox \
+    tesseract-ocr file
 version=$(sed -n 's/^project(tavrin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=$input/tavrin_${version}_amd64.deb
 tarball=$input/tavrin-cli-$version-linux-x86_64.tar.gz
@@ -170,8 +170,8 @@ fresh_chroot() {
 # A command in the chroot as root, or as the player (the game's user, in its
 # home), with a clean environment.
 in_chroot() {
-    chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-        LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+    chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
 }
 # The player's command is one process from chroot on (each part execs the
 # next), so that its id is the program's.
@@ -192,8 +192,8 @@ fail() {
     exit 1
 }
 
-# The demo game folder at $1 inside the chroot, owned by $2, with the given
-# stand-in tool; and the media beside it in $3.
+# The demo game folder at $1 inside the chroot, owned by $2, with the
+# stand-in tool $3 as its native 64-bit tool.
 place_game() {
     local folder=$1 owner=$2 tool=$3
     mkdir -p "$root$folder"
@@ -206,7 +206,8 @@ place_game() {
 # One tavrin-cli command ($@, run in the game folder $game by the chroot
 # user $who) builds the package "saludos" from the PNG and the stereo WAV in
 # /tmp/media: the two lines on stdout, the package in System/, both media
-# converted beside them and the configuration as it was, byte for byte.
+# converted beside them into what the game takes (a 256-colour PCX; 8-bit
+# mono 22050 Hz PCM) and the configuration as it was, byte for byte.
 cli_build() {
     local who=$1 game=$2 run=(in_chroot)
     shift 2
@@ -222,9 +223,13 @@ cli_build() {
     [[ $lines == $'ServerPackages=saludos\nServerActors=saludos.SplashNotify' ]] ||
         fail "tavrin-cli printed '$lines'"
     [[ -s $root$game/System/saludos.u ]] || fail "no System/saludos.u"
-    [[ -s $root/tmp/media/logo.pcx ]] || fail "the PNG was not converted to logo.pcx"
-    [[ -s $root/tmp/media/saludo-estereo-saludo.wav ]] ||
-        fail "the stereo WAV was not converted to saludo-estereo-saludo.wav"
+    local picture sound
+    picture=$(file -b "$root/tmp/media/logo.pcx" 2>&1)
+    sound=$(file -b "$root/tmp/media/saludo-estereo-saludo.wav" 2>&1)
+    [[ $picture == "PCX ver. 3.0 image data "*", 8-bit colour, "* ]] ||
+        fail "the PNG was not converted to a 256-colour logo.pcx: $picture"
+    [[ $sound == *"WAVE audio, Microsoft PCM, 8 bit, mono 22050 Hz" ]] ||
+        fail "the stereo WAV was not converted to an 8-bit mono one: $sound"
     cmp "$work/$suite-configuration.ini" "$root$game/System64/UnrealTournament.ini" ||
         fail "System64/UnrealTournament.ini did not come back byte for byte"
     echo "test-packages: $suite: tavrin-cli built System/saludos.u, converting both media"
