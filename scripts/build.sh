@@ -3,6 +3,11 @@
 # arguments name the targets to build (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/compiler-cache.sh
+# The presets' builds are for testing, never released: their paths may be
+# written relative to the clone, so that a clone in another folder finds what
+# this one compiled (scripts/package-linux.sh keeps its exact paths).
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 preset=${1:-default}
 shift || true
 targets=()

@@ -34,6 +34,7 @@ done
 
 scripts/setup.sh
 scripts/install-packages.sh dpkg-dev binutils file lintian desktop-file-utils appstream
+source scripts/compiler-cache.sh
 
 umask 022
 export LC_ALL=C.UTF-8 TZ=UTC

@@ -6,8 +6,9 @@
 # core's and the tool's tests, the window tests on Qt's offscreen platform,
 # and a whole run of tavrin.exe on a virtual screen (Xvfb) with the system's
 # windows, whose screenshots land in out/windows/screenshots. Before that, a
-# whole build is run from the Linux core (out/windows-host) with the Windows
-# build of the stand-in tool, which the core starts through Wine. Installs
+# whole build is run from the Linux core (out/default, as scripts/test.sh
+# builds it) with the Windows build of the stand-in tool, which the core
+# starts through Wine. Installs
 # what is missing, from Debian's packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,15 +44,21 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 cmake --build "$windows" -j"$(nproc)"
 
-host=out/windows-host
-cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_CORE_ONLY=ON >/dev/null
-cmake --build "$host" --target tavrin_core_tests -j"$(nproc)"
+# The Linux core's tests as scripts/test.sh built them (out/default), and
+# their reports apart from that run's.
+host=out/default
+scripts/build.sh default tavrin_core_tests
 echo "test-windows: the Windows game tool started from the Linux core through Wine"
-rm -f "$host"/test-reports/*.xml
+host_reports=$windows/host-reports
+rm -rf "$host_reports"
+mkdir -p "$host_reports/test-reports"
+touch "$host_reports/started"
 TAVRIN_WINDOWS_UCC="$PWD/$windows/tools/ucc/ucc.exe" \
     ctest --test-dir "$host" -R 'WineBuild|WindowsToolLaunch|NotAWindowsProgram' \
     --output-on-failure
-scripts/test-report.sh "$host"
+find "$host/test-reports" -name '*.xml' -newer "$host_reports/started" \
+    -exec cp {} "$host_reports/test-reports/" \;
+scripts/test-report.sh "$host_reports"
 
 echo "test-windows: the core, the stand-in tool and the windows on Windows, under Wine"
 # Now and then Wine fails to start a test program at all (it ends at once,

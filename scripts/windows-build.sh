@@ -14,6 +14,7 @@ windows_build() {
     kit=$(cd "$kit" && pwd)
     windows=out/windows
     mkdir -p "$windows"
+    source scripts/compiler-cache.sh
     cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_CORE_ONLY=OFF -DTAVRIN_WINDOWS_KIT="$kit" \
         -DTAVRIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
