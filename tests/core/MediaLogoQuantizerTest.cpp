@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <libimagequant.h>
 #include <random>
 #include <set>
 #include <string>
@@ -180,8 +181,13 @@ TEST(LogoQuantizer, OnTheMachinesCoresGivesTheLogoOfOneThreadRunAfterRun) {
     }
 }
 
-// The colours chosen come closer to a photograph than libimagequant 2.17's
-// own rounds at its default speed bring them (33.85 dB on this picture).
+// What libimagequant's own palette and dithering, at its default speed, make
+// of the photograph below, measured with each version Debian ships: 2.17
+// (Debian 12) and 2.18 (Debian 13) choose and dither differently.
+constexpr double kLibraryOwnPsnr = LIQ_VERSION >= 21800 ? 33.05 : 33.85;
+
+// The colours chosen come closer to a photograph than libimagequant's own
+// rounds bring them.
 TEST(LogoQuantizer, APhotographKeepsItsColoursClose) {
     const RgbaPicture picture = grainyPhotograph(256);
     const std::optional<IndexedPicture> logo = quantizeLogo(picture);
@@ -198,7 +204,7 @@ TEST(LogoQuantizer, APhotographKeepsItsColoursClose) {
         ++visible;
     }
     const double psnr = 10 * std::log10(255.0 * 255.0 / (squaredError / (visible * 3)));
-    EXPECT_GE(psnr, 33.85);
+    EXPECT_GE(psnr, kLibraryOwnPsnr);
 }
 
 } // namespace
