@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 // What a console program needs of the system: whether its messages go to a
 // terminal, and the requests to stop it (Ctrl+C, a terminal or SSH session
@@ -19,6 +21,13 @@ bool standardErrorIsTerminal();
 // UTF-8, and given back its own page at the end, as the console outlives us.
 // Elsewhere terminals read UTF-8 already: nothing to do.
 void speakUtf8ToConsole();
+
+// The program's arguments (argv without the program's own name), in UTF-8.
+// Windows hands a program its arguments in the system's code page, which
+// holds few of the names a user may type (a folder "日本語", or any accent on
+// a system older than the UTF-8 code page): there they are read from the
+// system's own UTF-16 command line instead. Elsewhere they are argv's.
+std::vector<std::string> programArguments(int argc, char* argv[]);
 
 // From now on SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and
 // a console that closes, logs off or shuts down) only note the request; a

@@ -43,6 +43,13 @@ extern "C" void noteStopRequest(int signal) {
 
 void speakUtf8ToConsole() {}
 
+std::vector<std::string> programArguments(int argc, char* argv[]) {
+    std::vector<std::string> arguments;
+    for (int at = 1; at < argc; ++at)
+        arguments.emplace_back(argv[at]);
+    return arguments;
+}
+
 bool standardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }

@@ -1,9 +1,11 @@
 #include "platform/Console.h"
+#include "platform/win32/Win32Support.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <io.h>
+#include <shellapi.h>
 #include <windows.h>
 
 namespace tavrin::platform {
@@ -58,6 +60,21 @@ void speakUtf8ToConsole() {
         return;
     consolePage = page;
     std::atexit(giveBackConsolePage);
+}
+
+std::vector<std::string> programArguments(int argc, char* argv[]) {
+    int count = 0;
+    LPWSTR* const words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    if (words == nullptr) {
+        for (int at = 1; at < argc; ++at)
+            arguments.emplace_back(argv[at]);
+        return arguments;
+    }
+    for (int at = 1; at < count; ++at)
+        arguments.push_back(win32::narrow(words[at]));
+    ::LocalFree(words);
+    return arguments;
 }
 
 bool standardErrorIsTerminal() {
