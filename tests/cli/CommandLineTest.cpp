@@ -1030,9 +1030,7 @@ TEST_F(CommandLine, SeveralServerConfigurationsAreNamedAndOneIsChosen) {
     tavrin::testing::setVariable("HOME", home.str().c_str());
     const fs::path perUser = home.path() / ".utpg" / "System" / "UnrealTournament.ini";
     writeFile(perUser, stock_);
-    const std::string tool = tavrin::platform::machineName() == "aarch64"
-                                 ? "SystemARM64/ucc-bin-arm64"
-                                 : "System64/ucc-bin-amd64";
+    const std::string tool = tavrin::testing::nativeToolPath();
     const fs::path toolFolder = (game_.root() / tool).parent_path();
     fs::create_directories(toolFolder);
     tavrin::testing::placeTool(game_.root() / tool);
@@ -1175,9 +1173,7 @@ TEST_F(CommandLine, TwoToolFoldersEachWithItsConfiguration) {
     const tavrin::testing::VariableGuard homeGuard("HOME");
     const tavrin::testing::TempDir home;
     tavrin::testing::setVariable("HOME", home.str().c_str());
-    const std::string tool = tavrin::platform::machineName() == "aarch64"
-                                 ? "SystemARM64/ucc-bin-arm64"
-                                 : "System64/ucc-bin-amd64";
+    const std::string tool = tavrin::testing::nativeToolPath();
     const fs::path toolFolder = (game_.root() / tool).parent_path();
     fs::create_directories(toolFolder);
     tavrin::testing::placeTool(game_.root() / tool);
@@ -1617,9 +1613,7 @@ TEST_P(PackageNotMoved, IsToldAndTheToolsPackageStays) {
     if (row.readOnlySystem && ::geteuid() == 0)
         GTEST_SKIP() << "root writes into a read-only folder; the folder in the way shows the "
                         "same path for root";
-    const std::string tool = tavrin::platform::machineName() == "aarch64"
-                                 ? "SystemARM64/ucc-bin-arm64"
-                                 : "System64/ucc-bin-amd64";
+    const std::string tool = tavrin::testing::nativeToolPath();
     const fs::path toolFolder = (game_.root() / tool).parent_path();
     fs::create_directories(toolFolder);
     tavrin::testing::placeTool(game_.root() / tool);

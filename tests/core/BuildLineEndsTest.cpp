@@ -36,11 +36,6 @@ using support::TempDir;
 using support::withLineEnds;
 using support::writeFile;
 
-std::string toolPath() {
-    return platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
-                                                : "System64/ucc-bin-amd64";
-}
-
 // A whole build of "milogo" in a game folder whose tool reads `users`.
 struct Built {
     build::BuildOutcome::Result result;
@@ -55,7 +50,7 @@ protected:
 
     Built build(const std::string& users) {
         TempDir game;
-        const fs::path tool = game / toolPath();
+        const fs::path tool = game / tavrin::testing::nativeToolPath();
         fs::create_directories(game / "System");
         fs::create_directories(tool.parent_path());
         support::placeTool(tool);

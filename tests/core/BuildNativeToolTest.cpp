@@ -35,12 +35,6 @@ using support::readFile;
 using support::TempDir;
 using support::writeFile;
 
-// The 64-bit build for this machine's processor, in its folder.
-std::string sixtyFourBitTool() {
-    return platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
-                                                : "System64/ucc-bin-amd64";
-}
-
 const std::string kUsers = "; mi servidor\r\n[Editor.EditorEngine]\r\nEditPackages=Core\r\n"
                            "EditPackages=UTBrowser\r\nNota=una\nlinea\r\nFinal=sin fin";
 
@@ -131,9 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         NativeCase{"LinuxRelease", "System/ucc-bin", true, false},
         NativeCase{"LinuxReleaseFirstRun", "System/ucc-bin", false, false},
         NativeCase{"LinuxReleaseBesideAHomeConfiguration", "System/ucc-bin", true, true},
-        NativeCase{"SixtyFourBit", sixtyFourBitTool(), true, false},
-        NativeCase{"SixtyFourBitFirstRun", sixtyFourBitTool(), false, false},
-        NativeCase{"SixtyFourBitBesideAHomeConfiguration", sixtyFourBitTool(), true, true}),
+        NativeCase{"SixtyFourBit", tavrin::testing::nativeToolPath(), true, false},
+        NativeCase{"SixtyFourBitFirstRun", tavrin::testing::nativeToolPath(), false, false},
+        NativeCase{"SixtyFourBitBesideAHomeConfiguration", tavrin::testing::nativeToolPath(), true,
+                   true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A native build beside the Windows one: the native one runs, without Wine.

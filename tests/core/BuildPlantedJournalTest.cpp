@@ -361,8 +361,7 @@ TEST(PlantedJournalHome, AnEditOfThePerUserConfigurationIsFinishedOnlyInThatHome
     const support::TempDir home;
     const support::TempDir otherHome;
     const support::GameFolder game;
-    const std::string tool = platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
-                                                                  : "System64/ucc-bin-amd64";
+    const std::string tool = tavrin::testing::nativeToolPath();
     fs::create_directories((game.root() / tool).parent_path());
     support::placeTool(game.root() / tool);
     const fs::path toolFolder = game.root() / fs::path(tool).parent_path();

@@ -430,9 +430,7 @@ TEST_F(LinkedServerConfiguration, AnEditCutShortIsFinishedThroughTheLink) {
 TEST(ServerLinesFolders, EveryToolFolderWithAConfigurationIsACandidate) {
     const tavrin::testing::TempDir home;
     GameFolder game;
-    const std::string tool = tavrin::platform::machineName() == "aarch64"
-                                 ? "SystemARM64/ucc-bin-arm64"
-                                 : "System64/ucc-bin-amd64";
+    const std::string tool = tavrin::testing::nativeToolPath();
     fs::create_directories((game.root() / tool).parent_path());
     tavrin::testing::placeTool(game.root() / tool);
     writeFile(game.system() / "ucc-bin", "a 32-bit tool this machine may not run");

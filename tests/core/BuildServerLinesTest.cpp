@@ -242,9 +242,7 @@ TEST(ServerLines, TheConfigurationsAServerMayRead) {
     const tavrin::testing::TempDir home;
     tavrin::testing::setVariable("HOME", home.str().c_str());
     GameFolder game;
-    const std::string tool = tavrin::platform::machineName() == "aarch64"
-                                 ? "SystemARM64/ucc-bin-arm64"
-                                 : "System64/ucc-bin-amd64";
+    const std::string tool = tavrin::testing::nativeToolPath();
     fs::create_directories((game.root() / tool).parent_path());
     tavrin::testing::placeTool(game.root() / tool);
     const auto files = [&] {

@@ -136,8 +136,7 @@ TEST_F(WizardServerLinesTest, WithTwoConfigurationsTheUserChooses) {
     setVariable("HOME", home.str().c_str());
     const fs::path perUser = home.path() / ".utpg" / "System" / "UnrealTournament.ini";
     writeFile(perUser, stockConfiguration());
-    const std::string tool = platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
-                                                                  : "System64/ucc-bin-amd64";
+    const std::string tool = tavrin::testing::nativeToolPath();
     const fs::path toolFolder = (game.root() / tool).parent_path();
     fs::create_directories(toolFolder);
     placeTool(game.root() / tool);
@@ -164,8 +163,7 @@ TEST_F(WizardServerLinesTest, TheLinesBoxHoldsOnlyWhatCanBePasted) {
     const TempDir home;
     setVariable("HOME", home.str().c_str());
     writeFile(home.path() / ".utpg" / "System" / "UnrealTournament.ini", stockConfiguration());
-    const std::string tool = platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
-                                                                  : "System64/ucc-bin-amd64";
+    const std::string tool = tavrin::testing::nativeToolPath();
     const std::string folder = fs::path(tool).parent_path().string();
     fs::create_directories(game.root() / folder);
     placeTool(game.root() / tool);

@@ -1,5 +1,6 @@
 #include "tests/support/GameFolder.h"
 
+#include "platform/Process.h"
 #include "tests/support/Files.h"
 #include "tests/support/Media.h"
 
@@ -14,6 +15,11 @@ std::string stockConfiguration() {
            "EditPackages=UnrealShare\r\nEditPackages=UnrealI\r\nEditPackages=UMenu\r\n"
            "EditPackages=IpServer\r\nEditPackages=Botpack\r\nEditPackages=UTServerAdmin\r\n"
            "EditPackages=UTMenu\r\nEditPackages=UTBrowser\r\nCacheSizeMegs=32\r\n";
+}
+
+std::string nativeToolPath() {
+    return platform::machineName() == "aarch64" ? "SystemARM64/ucc-bin-arm64"
+                                                : "System64/ucc-bin-amd64";
 }
 
 void placeTool(const std::filesystem::path& where, ToolPlacement how) {

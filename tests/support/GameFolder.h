@@ -32,6 +32,10 @@ struct GameContents {
 // The stock configuration of a game installation, lines ending in CR LF.
 std::string stockConfiguration();
 
+// This machine's native 64-bit tool, as the game folder holds it:
+// "System64/ucc-bin-amd64" on a PC, "SystemARM64/ucc-bin-arm64" on ARM.
+std::string nativeToolPath();
+
 // The stand-in tool at `where`.
 void placeTool(const std::filesystem::path& where, ToolPlacement how = ToolPlacement::Link);
 
