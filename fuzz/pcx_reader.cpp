@@ -26,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pixels > tavrin::media::kPcxMaxPixels ||
         picture->pixels.size() != pixels * tavrin::media::RgbaPicture::kChannels)
         std::abort();
+    // Nor more pixels than its bytes can hold: each byte after the header
+    // unpacks to at most 63 bytes, each of at most 8 pixels.
+    if (pixels > (size - 128) * 63 * 8)
+        std::abort();
     return 0;
 }

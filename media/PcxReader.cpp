@@ -33,8 +33,10 @@ struct Layout {
 bool knownDepth(unsigned bits, unsigned planes) {
     if (planes == 1)
         return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+    // A header may say none: a picture of no planes has no pixels to read,
+    // whatever size it declares.
     if (bits == 1)
-        return planes <= 4;
+        return planes >= 1 && planes <= 4;
     return bits == 8 && (planes == 3 || planes == 4);
 }
 

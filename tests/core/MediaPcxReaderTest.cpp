@@ -204,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"UnknownEncoding", withByte(kGood, 2, 2)},
                       Refused{"EightBitsInTwoPlanes", withByte(kGood, 65, 2)},
                       Refused{"ThreeBits", withByte(kGood, 3, 3)},
+                      Refused{"OneBitInNoPlane", withByte(withByte(kGood, 3, 1), 65, 0)},
                       Refused{"EndBeforeStart", withWord(kGood, 4, 70)},
                       Refused{"LinesTooShortForTheWidth", withWord(kGood, 66, 32)},
                       Refused{"MorePixelsThanAllowed",
