@@ -20,6 +20,11 @@ CC=clang CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
 
 mkdir -p "$build/artifacts"
+# AddressSanitizer keeps up to 256 MB of freed memory aside to catch late
+# uses, which counts against the memory limit as if it were live: with inputs
+# of 1 MB that alone came near 512 MB. A smaller quarantine still catches
+# uses soon after a free, and leaves the limit to what the code holds.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 for harness in pcx_header pcx_reader wav_header config_patch journal sound_conversion; do
     # New inputs go to a working corpus in the build folder; the committed
     # seeds are only read.
