@@ -130,8 +130,9 @@ public:
             // The tool was writing a configuration where there was none:
             // whatever it left may be cut short, and it writes it again.
             if (text == toolWritesConfigurationText())
-                platform::deleteFile(live_);
-            settleWithoutJournal();
+                clearWhatTheToolLeft();
+            if (result_.kind == Recovery::Kind::Nothing)
+                settleWithoutJournal();
         }
         if (result_.blocksBuilding())
             return result_;
@@ -295,6 +296,33 @@ private:
         result_.kind = Recovery::Kind::KeptChanges;
         result_.package = entry.package;
         result_.backup = *entry.backup;
+    }
+
+    // The journal says so, but whoever can write the folder can write that:
+    // the file under the live name is deleted only while it is part or all
+    // of the Default.ini the tool copies, which the tool writes again and of
+    // which nothing is lost. Anything else, a link included, may be the
+    // user's own configuration: it is kept under a dated name, and the tool
+    // writes a new one in its place.
+    void clearWhatTheToolLeft() {
+        if (platform::existingNames(live_).empty())
+            return;
+        const std::string defaults = platform::joinPath(folder_, game::kDefaultConfiguration);
+        if (!platform::isLinkOrSpecial(live_) && platform::fileExists(defaults) &&
+            !platform::isLinkOrSpecial(defaults)) {
+            const std::string left = platform::readWholeFile(live_);
+            if (platform::readWholeFile(defaults).starts_with(left)) {
+                platform::deleteFile(live_);
+                return;
+            }
+        }
+        const std::string backup = freeBackupName();
+        if (!platform::renameFile(live_, platform::joinPath(folder_, backup))) {
+            leaveAlone({liveName_});
+            return;
+        }
+        result_.kind = Recovery::Kind::ToolsFileKept;
+        result_.backup = backup;
     }
 
     std::string freeBackupName() const {

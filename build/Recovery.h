@@ -23,6 +23,11 @@ struct Recovery {
         // aside: it is kept with its changes, without the line the build
         // added, and the user's older file is kept beside it as `backup`.
         KeptChanges,
+        // The journal said the game's tool was writing a configuration where
+        // there was none, but the file under the live name is not the
+        // Default.ini the tool copies, or part of it: it is kept as `backup`,
+        // and the tool writes a new one.
+        ToolsFileKept,
         // A "utaux2.ini" no journal speaks for, beside a live file that is
         // not a patched copy of it: which is the user's cannot be told.
         UnknownSetAside,

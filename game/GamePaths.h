@@ -16,6 +16,9 @@ inline constexpr std::string_view kConfiguration = "unrealtournament.ini";
 inline constexpr std::string_view kConfigurationSpelling = "UnrealTournament.ini";
 inline constexpr std::string_view kPatchedCopy = "utaux.ini";
 inline constexpr std::string_view kSetAside = "utaux2.ini";
+// The configuration every game folder ships, which the tool copies when there
+// is none.
+inline constexpr std::string_view kDefaultConfiguration = "Default.ini";
 // The build's journal: it says, from before the first rename until the user's
 // file is back, what the build has moved, and its lock lets one build at a
 // time work in the folder.

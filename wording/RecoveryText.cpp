@@ -23,6 +23,12 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
                " y se ha quitado la línea EditPackages=" + recovery.package +
                " que había añadido tavrin.\nLa configuración de antes está guardada en " + folder +
                " como " + recovery.backup + ".";
+    case Kind::ToolsFileKept:
+        return "Una compilación anterior se interrumpió mientras la herramienta del juego "
+               "escribía la configuración, pero en su lugar había un archivo que no es el que "
+               "escribe la herramienta.\nNo se ha borrado: está guardado en " +
+               folder + " como " + recovery.backup +
+               ". Si era tu configuración, revísalo y vuelve a llamarlo " + recovery.live + ".";
     case Kind::UnknownSetAside:
         return "En la carpeta " + folder +
                " hay dos configuraciones y no se puede saber cuál es la tuya:" +

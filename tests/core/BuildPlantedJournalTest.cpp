@@ -480,6 +480,43 @@ INSTANTIATE_TEST_SUITE_P(
                                 "..\\UnrealTournament-copia-1.ini", false}),
     [](const auto& row) { return std::string(row.param.title); });
 
+// A journal that says the tool was writing a configuration where there was
+// none is one anybody can write: the user's configuration under the live
+// name is kept, byte for byte, under a dated name, and nothing else changes.
+TEST(PlantedToolWritesJournal, KeepsTheUsersConfigurationUnderADatedName) {
+    const support::GameFolder game;
+    game.writeConfiguration(kUsers);
+    writeFile(game.system() / "Default.ini", "[Engine.GameEngine]\r\n");
+    writeFile(game.system() / "tavrin.journal", build::toolWritesConfigurationText());
+    std::map<std::string, std::string> expected = snapshot(game.root());
+    expected.erase("System/UnrealTournament.ini");
+
+    const std::vector<build::FolderRecovery> settled =
+        build::recoverInstallation(support::installationIn(game.rootString()));
+
+    ASSERT_EQ(settled.size(), 1u);
+    const build::Recovery& recovery = settled[0].recovery;
+    EXPECT_EQ(recovery.kind, Kind::ToolsFileKept);
+    EXPECT_EQ(recovery.live, "UnrealTournament.ini");
+    EXPECT_TRUE(recovery.backup.starts_with("UnrealTournament-copia-")) << recovery.backup;
+    expected["System/" + recovery.backup] = kUsers;
+    EXPECT_EQ(snapshot(game.root()), expected);
+    EXPECT_FALSE(fs::exists(game.system() / "tavrin.journal"));
+}
+
+TEST(PlantedJournalWords, SayWhereAConfigurationTheToolDidNotWriteIsKept) {
+    build::Recovery recovery;
+    recovery.kind = Kind::ToolsFileKept;
+    recovery.live = "UnrealTournament.ini";
+    recovery.backup = "UnrealTournament-copia-20270103-101500.ini";
+    EXPECT_EQ(tavrin::recoveryText(recovery, "/srv/ut/System"),
+              "Una compilación anterior se interrumpió mientras la herramienta del juego escribía "
+              "la configuración, pero en su lugar había un archivo que no es el que escribe la "
+              "herramienta.\nNo se ha borrado: está guardado en /srv/ut/System como "
+              "UnrealTournament-copia-20270103-101500.ini. Si era tu configuración, revísalo y "
+              "vuelve a llamarlo UnrealTournament.ini.");
+}
+
 // What the user is told of a journal left alone: the folder, every name, and
 // what to do.
 TEST(PlantedJournalWords, NameWhatWasLeftAlone) {

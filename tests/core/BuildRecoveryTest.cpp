@@ -154,6 +154,10 @@ TEST_P(RecoveryFrom, SettlesTheFolderAndCanBeRunAgain) {
         return;
     }
     EXPECT_EQ(journalAfter, "");
+    if (row.kind == Kind::ToolsFileKept) {
+        EXPECT_EQ(recovery.backup, kBackup);
+        EXPECT_EQ(recovery.live, "UnrealTournament.ini");
+    }
     if (row.kind == Kind::KeptChanges) {
         EXPECT_EQ(recovery.backup, kBackup);
         EXPECT_EQ(recovery.package, "milogo");
@@ -199,11 +203,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"UnrealTournament.ini", "users"}, {"utaux.ini", "half"}},
                   Kind::Nothing,
                   {{"UnrealTournament.ini", "users"}}},
+        // The tool copies Default.ini: what it left of that copy goes, as
+        // it writes it again; anything else under the live name is kept.
         LeftState{"WhileTheToolWritesTheConfiguration",
                   Journal::ToolWrites,
-                  {{"UnrealTournament.ini", "half"}},
+                  {{"UnrealTournament.ini", "half"}, {"Default.ini", "patched"}},
                   Kind::Nothing,
-                  {}},
+                  {{"Default.ini", "patched"}}},
+        LeftState{"AfterTheToolWroteTheConfiguration",
+                  Journal::ToolWrites,
+                  {{"UnrealTournament.ini", "patched"}, {"Default.ini", "patched"}},
+                  Kind::Nothing,
+                  {{"Default.ini", "patched"}}},
+        LeftState{"NotWhatTheToolWrites",
+                  Journal::ToolWrites,
+                  {{"UnrealTournament.ini", "users"}, {"Default.ini", "patched"}},
+                  Kind::ToolsFileKept,
+                  {{kBackup, "users"}, {"Default.ini", "patched"}}},
+        LeftState{"WhileTheToolWritesWithoutADefaultIni",
+                  Journal::ToolWrites,
+                  {{"UnrealTournament.ini", "half"}},
+                  Kind::ToolsFileKept,
+                  {{kBackup, "half"}}},
         LeftState{
             "BeforeTheToolWritesTheConfiguration", Journal::ToolWrites, {}, Kind::Nothing, {}},
         LeftState{"WhileWritingTheJournal",
