@@ -28,7 +28,8 @@ std::string recoveryText(const build::Recovery& recovery, const std::string& fol
                "escribía la configuración, pero en su lugar había un archivo que no es el que "
                "escribe la herramienta.\nNo se ha borrado: está guardado en " +
                folder + " como " + recovery.backup +
-               ". Si era tu configuración, revísalo y vuelve a llamarlo " + recovery.live + ".";
+               ". Si era tu configuración, revísalo y ponlo de nuevo como " + recovery.live +
+               ", en lugar del que escriba la herramienta.";
     case Kind::UnknownSetAside:
         return "En la carpeta " + folder +
                " hay dos configuraciones y no se puede saber cuál es la tuya:" +

@@ -514,7 +514,8 @@ TEST(PlantedJournalWords, SayWhereAConfigurationTheToolDidNotWriteIsKept) {
               "la configuración, pero en su lugar había un archivo que no es el que escribe la "
               "herramienta.\nNo se ha borrado: está guardado en /srv/ut/System como "
               "UnrealTournament-copia-20270103-101500.ini. Si era tu configuración, revísalo y "
-              "vuelve a llamarlo UnrealTournament.ini.");
+              "ponlo de nuevo como UnrealTournament.ini, en lugar del que escriba la "
+              "herramienta.");
 }
 
 // What the user is told of a journal left alone: the folder, every name, and
