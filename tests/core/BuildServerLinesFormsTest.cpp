@@ -13,6 +13,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/PublishedConfigurations.h"
+#include "tests/support/ServerLinesTable.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 #include "wording/ServerLinesText.h"
@@ -70,56 +71,13 @@ std::string bigEndian(const std::string& littleEndian) {
     return out;
 }
 
-struct FormCase {
-    const char* title;
-    std::string before;
-    std::vector<std::string> replacing;
-    Text result;
-    std::string after; // Changed: the file as it must be
-};
-
-void PrintTo(const FormCase& row, std::ostream* out) {
-    *out << row.title;
-}
-
-class ServerLinesForms : public ::testing::TestWithParam<FormCase> {};
-
-// The text, and the same through the file with its dated copy.
-TEST_P(ServerLinesForms, TheLinesGoWhereTheGameReadsThem) {
-    const FormCase& row = GetParam();
-    const build::ServerLinesText edited = build::withServerLines(row.before, kName, row.replacing);
-    EXPECT_EQ(edited.result, row.result);
-    if (row.result == Text::Changed) {
-        EXPECT_EQ(edited.text, row.after);
-    }
-
-    GameFolder game;
-    game.writeConfiguration(row.before);
-    const fs::path live = game.system() / "UnrealTournament.ini";
-    const build::ServerLinesRequest request{tavrin::testing::installationIn(game.rootString()),
-                                            live.string(), kName, row.replacing};
-    const build::ServerLinesOutcome preview = build::previewServerLines(request);
-    const build::ServerLinesOutcome outcome = build::addServerLines(request, backupNamer);
-    EXPECT_EQ(preview.result, outcome.result) << "the preview answers what the edit does";
-    if (row.result == Text::Changed) {
-        EXPECT_EQ(outcome.result, Result::Added);
-        EXPECT_EQ(readFile(live), row.after);
-        EXPECT_EQ(readFile(game.system() / kBackupName), row.before);
-        // Once there, the lines are not added again.
-        EXPECT_EQ(build::addServerLines({request.game, live.string(), kName, {}}).result,
-                  Result::AlreadyThere);
-        EXPECT_EQ(readFile(live), row.after);
-    } else {
-        EXPECT_NE(outcome.result, Result::Added);
-        EXPECT_EQ(readFile(live), row.before);
-        EXPECT_EQ(namesIn(game.system()), std::set<std::string>{"UnrealTournament.ini"});
-    }
-}
+using FormCase = tavrin::testing::ServerLinesCase;
+using tavrin::testing::ServerLinesTable;
 
 const std::string kLines = "ServerPackages=milogo\r\nServerActors=milogo.SplashNotify\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, ServerLinesForms,
+    Forms, ServerLinesTable,
     ::testing::Values(
         FormCase{"CarriageReturnsOnly",
                  "[Engine.GameEngine]\rServerPackages=BotPack\rNetWait=10\r",

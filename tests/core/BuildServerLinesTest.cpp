@@ -11,6 +11,7 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/ServerLinesTable.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WholeBuild.h"
 #include "wording/ServerLinesText.h"
@@ -39,17 +40,8 @@ std::string backupNamer(const std::string& /*live*/) {
     return kBackupName;
 }
 
-struct ServerCase {
-    const char* title;
-    std::string before;
-    std::vector<std::string> replacing;
-    Text result;
-    std::string after; // Changed only: the file as it must be
-};
-
-void PrintTo(const ServerCase& row, std::ostream* out) {
-    *out << row.title;
-}
+using ServerCase = tavrin::testing::ServerLinesCase;
+using tavrin::testing::ServerLinesTable;
 
 const std::string kServer = "[URL]\r\n"
                             "Port=7777\r\n"
@@ -85,8 +77,6 @@ std::string withLfOnly(std::string text) {
     return out;
 }
 
-class ServerLinesTable : public ::testing::TestWithParam<ServerCase> {};
-
 TEST_P(ServerLinesTable, TheTextAndTheFileWithItsCopy) {
     const ServerCase& row = GetParam();
     const build::ServerLinesText edited = build::withServerLines(row.before, kName, row.replacing);
@@ -95,14 +85,17 @@ TEST_P(ServerLinesTable, TheTextAndTheFileWithItsCopy) {
         EXPECT_EQ(edited.text, row.after);
     }
 
-    // The same through the file: the copy holds the old bytes exactly, and
-    // nothing else is left beside them.
+    // The same through the file: the preview answers what the edit does,
+    // the copy holds the old bytes exactly, nothing else is left beside
+    // them, and once there the lines are not added again.
     GameFolder game;
     game.writeConfiguration(row.before);
     const fs::path live = game.system() / "UnrealTournament.ini";
-    const build::ServerLinesOutcome outcome = build::addServerLines(
-        {tavrin::testing::installationIn(game.rootString()), live.string(), kName, row.replacing},
-        backupNamer);
+    const build::ServerLinesRequest request{tavrin::testing::installationIn(game.rootString()),
+                                            live.string(), kName, row.replacing};
+    const build::ServerLinesOutcome preview = build::previewServerLines(request);
+    const build::ServerLinesOutcome outcome = build::addServerLines(request, backupNamer);
+    EXPECT_EQ(preview.result, outcome.result) << "the preview answers what the edit does";
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(game.system()))
         files.insert(entry.path().filename().string());
@@ -113,6 +106,9 @@ TEST_P(ServerLinesTable, TheTextAndTheFileWithItsCopy) {
         EXPECT_EQ(fs::path(outcome.backup), game.system() / kBackupName);
         EXPECT_EQ(readFile(game.system() / kBackupName), row.before);
         EXPECT_EQ(files, (std::set<std::string>{"UnrealTournament.ini", kBackupName}));
+        EXPECT_EQ(build::addServerLines({request.game, live.string(), kName, {}}).result,
+                  Result::AlreadyThere);
+        EXPECT_EQ(readFile(live), row.after);
         break;
     case Text::AlreadyThere:
     case Text::NoSection:
