@@ -46,13 +46,6 @@ std::string backupNamer(const std::string& /*live*/) {
     return kBackupName;
 }
 
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // UTF-16LE of UTF-8 `text`, with its mark.
 std::string utf16(const std::u16string& text) {
     std::string out = "\xff\xfe";
@@ -269,6 +262,13 @@ TEST(ServerLinesForms, UnknownUtf16IsToldForWhatItIs) {
 #ifndef _WIN32
 // Links to files are a privilege on Windows; the rest runs where anyone may
 // make them.
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
 
 const std::string kServer = "[URL]\n"
                             "Port=7777\n"
